@@ -1,8 +1,8 @@
 #include "UNTGRAPHICS.h"
 
-#include "../platform/ShortString.h"
-#include "../platform/WinGraph.h"
-#include "../platform/checked.h"
+#include "ShortString.h"
+#include "WinGraph.h"
+#include "checked.h"
 
 namespace UNTGRAPHICS {
 

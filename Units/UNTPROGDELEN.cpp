@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "platform/WinCrt.h"
+#include "WinCrt.h"
 
 namespace UNTPROGDELEN {
 

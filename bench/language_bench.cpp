@@ -5,12 +5,12 @@
 #include <chrono>
 #include <vector>
 
-#include "Units/UNTGRAPHICS.h"
-#include "platform/WinGraph.h"
-#include "platform/backend.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
-#include "viewer/DRELMIKS.h"
+#include "UNTGRAPHICS.h"
+#include "WinGraph.h"
+#include "backend.h"
+#include "headless.h"
+#include "keys.h"
+#include "DRELMIKS.h"
 
 namespace {
 

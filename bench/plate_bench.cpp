@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "Units/UNTGRAPHICS.h"
-#include "platform/WinGraph.h"
-#include "platform/backend.h"
-#include "platform/headless.h"
-#include "viewer/GEEFLYSIM.h"
-#include "viewer/UNTVOCH0.h"
-#include "viewer/UNTVOCH1.h"
-#include "viewer/fields.h"
+#include "UNTGRAPHICS.h"
+#include "WinGraph.h"
+#include "backend.h"
+#include "headless.h"
+#include "GEEFLYSIM.h"
+#include "UNTVOCH0.h"
+#include "UNTVOCH1.h"
+#include "fields.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/image.h"
-#include "platform/keybuffer.h"
-#include "platform/sdl_window.h"
+#include "image.h"
+#include "keybuffer.h"
+#include "sdl_window.h"
 
 namespace {
 

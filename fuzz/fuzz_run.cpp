@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/WinGraph.h"
-#include "platform/headless.h"
-#include "platform/runerror.h"
-#include "viewer/DRELMIKS.h"
-#include "viewer/UNTVOCH0.h"
+#include "WinGraph.h"
+#include "headless.h"
+#include "runerror.h"
+#include "DRELMIKS.h"
+#include "UNTVOCH0.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // language bar chooses the language the viewer speaks.
 #include "DRELMIKS.h"
 
-#include "../Units/UNTGRAPHICS.h"
-#include "../Units/UNTPROGDELEN.h"
-#include "../platform/WinGraph.h"
-#include "../platform/checked.h"
+#include "UNTGRAPHICS.h"
+#include "UNTPROGDELEN.h"
+#include "WinGraph.h"
+#include "checked.h"
 #include "DRELMIKS_texts.h"
 #include "UNTVOCH1.h"
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "../platform/ShortString.h"
-#include "../platform/runerror.h"
+#include "ShortString.h"
+#include "runerror.h"
 
 namespace DRELMIKS {
 

@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "../platform/WinGraph.h"
-#include "../platform/checked.h"
-#include "../platform/runerror.h"
+#include "WinGraph.h"
+#include "checked.h"
+#include "runerror.h"
 #include "UNTVOCH0.h"
 #include "UNTVOCH1.h"
 

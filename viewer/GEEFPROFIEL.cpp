@@ -1,12 +1,12 @@
 // The moisture profile of one sampling day, drawn around its day column on the plate: the
 // profile's own moisture scale along the surface and gutter lines, the sampling number and a
 // "+" for every depth with a reading of the selected tube, or of the tubes' mean.
-#include "../Units/UNTGRAPHICS.h"
-#include "../platform/ShortString.h"
-#include "../platform/Val.h"
-#include "../platform/WinGraph.h"
-#include "../platform/checked.h"
-#include "../platform/runerror.h"
+#include "UNTGRAPHICS.h"
+#include "ShortString.h"
+#include "Val.h"
+#include "WinGraph.h"
+#include "checked.h"
+#include "runerror.h"
 #include "GEEFLYSIM.h"
 #include "UNTVOCH0.h"
 #include "UNTVOCH1.h"

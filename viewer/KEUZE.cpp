@@ -1,9 +1,9 @@
 // The command bar: twenty cells along the bottom of the plate, a highlight moved by the arrow
 // keys, and the command of the confirmed cell applied to the cursor.
-#include "../Units/UNTGRAPHICS.h"
-#include "../Units/UNTPROGDELEN.h"
-#include "../platform/WinGraph.h"
-#include "../platform/checked.h"
+#include "UNTGRAPHICS.h"
+#include "UNTPROGDELEN.h"
+#include "WinGraph.h"
+#include "checked.h"
 #include "GEEFLYSIM.h"
 #include "UNTVOCH0.h"
 #include "UNTVOCH1.h"

@@ -3,11 +3,11 @@
 // day, the moisture profile.
 #include <string_view>
 
-#include "../Units/UNTGRAPHICS.h"
-#include "../platform/ShortString.h"
-#include "../platform/Val.h"
-#include "../platform/WinGraph.h"
-#include "../platform/checked.h"
+#include "UNTGRAPHICS.h"
+#include "ShortString.h"
+#include "Val.h"
+#include "WinGraph.h"
+#include "checked.h"
 #include "GEEFLYSIM.h"
 #include "UNTVOCH0.h"
 #include "UNTVOCH1.h"

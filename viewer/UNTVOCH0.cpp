@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "../Units/UNTPROGDELEN.h"
-#include "../platform/checked.h"
+#include "UNTPROGDELEN.h"
+#include "checked.h"
 
 namespace UNTVOCH0 {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "../platform/ShortString.h"
-#include "../platform/recfile.h"
+#include "ShortString.h"
+#include "recfile.h"
 
 namespace UNTVOCH0 {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "../platform/ShortString.h"
+#include "ShortString.h"
 
 namespace UNTVOCH1 {
 

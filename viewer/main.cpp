@@ -1,5 +1,5 @@
 // The viewer in its real window.
-#include "../platform/sdl_window.h"
+#include "sdl_window.h"
 #include "program.h"
 
 int main() {

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "../platform/WinGraph.h"
-#include "../platform/backend.h"
-#include "../platform/runerror.h"
+#include "WinGraph.h"
+#include "backend.h"
+#include "runerror.h"
 #include "DRELMIKS.h"
 #include "UNTVOCH0.h"
 

@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
 
     std::ostringstream out;
     out << "// Generated at build time by fontgen from Liberation Mono Regular 1.07; do not edit.\n"
-           "#include \"platform/font.h\"\n\nnamespace {\n";
+           "#include \"font.h\"\n\nnamespace {\n";
     for (int size = kMinSize; size <= kMaxSize; ++size) {
         if (FT_Set_Char_Size(face, (kCharWidth2 * size + 1) / 2, (kCharHeight2 * size + 1) / 2, 72,
                              72) != 0)

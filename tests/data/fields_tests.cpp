@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "viewer/fields.h"
+#include "fields.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "error_code.h"
-#include "platform/recfile.h"
-#include "tests/support/files.h"
+#include "recfile.h"
+#include "files.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "error_code.h"
-#include "tests/support/files.h"
-#include "viewer/UNTVOCH0.h"
+#include "files.h"
+#include "UNTVOCH0.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <climits>
 #include <string>
 
-#include "platform/Val.h"
+#include "Val.h"
 
 namespace {
 

@@ -14,16 +14,16 @@
 #include <vector>
 
 #include "child_process.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
-#include "platform/runerror.h"
+#include "headless.h"
+#include "keys.h"
+#include "runerror.h"
 #include "sample_copy.h"
-#include "tests/support/files.h"
-#include "tests/support/image_compare.h"
-#include "tests/viewer/viewer_fixture.h"
-#include "viewer/UNTVOCH0.h"
-#include "viewer/fields.h"
-#include "viewer/program.h"
+#include "files.h"
+#include "image_compare.h"
+#include "viewer_fixture.h"
+#include "UNTVOCH0.h"
+#include "fields.h"
+#include "program.h"
 
 namespace fault_tests {
 namespace {

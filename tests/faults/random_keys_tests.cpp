@@ -8,12 +8,12 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/keys.h"
+#include "headless.h"
+#include "keys.h"
 #include "sample_copy.h"
-#include "viewer/UNTVOCH0.h"
-#include "viewer/fields.h"
-#include "viewer/program.h"
+#include "UNTVOCH0.h"
+#include "fields.h"
+#include "program.h"
 
 namespace fault_tests {
 namespace {

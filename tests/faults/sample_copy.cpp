@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "viewer/UNTVOCH0.h"
+#include "UNTVOCH0.h"
 
 namespace fault_tests {
 

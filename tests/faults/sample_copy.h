@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "tests/support/files.h"
+#include "files.h"
 
 namespace fault_tests {
 

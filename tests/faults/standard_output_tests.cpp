@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "child_process.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
+#include "headless.h"
+#include "keys.h"
 #include "sample_copy.h"
-#include "viewer/program.h"
+#include "program.h"
 
 namespace fault_tests {
 namespace {

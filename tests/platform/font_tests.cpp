@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/WinGraph.h"
-#include "platform/font.h"
-#include "platform/headless.h"
-#include "tests/support/headless_window.h"
-#include "tests/support/files.h"
+#include "WinGraph.h"
+#include "font.h"
+#include "headless.h"
+#include "headless_window.h"
+#include "files.h"
 
 namespace {
 

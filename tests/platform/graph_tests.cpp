@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/WinGraph.h"
-#include "platform/font.h"
-#include "platform/headless.h"
-#include "tests/support/headless_window.h"
+#include "WinGraph.h"
+#include "font.h"
+#include "headless.h"
+#include "headless_window.h"
 
 namespace {
 

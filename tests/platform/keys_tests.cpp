@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/WinCrt.h"
-#include "platform/WinGraph.h"
-#include "platform/headless.h"
-#include "platform/keybuffer.h"
-#include "platform/sdl_keymap.h"
-#include "platform/sdl_window.h"
-#include "tests/support/headless_window.h"
+#include "WinCrt.h"
+#include "WinGraph.h"
+#include "headless.h"
+#include "keybuffer.h"
+#include "sdl_keymap.h"
+#include "sdl_window.h"
+#include "headless_window.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/WinGraph.h"
-#include "platform/headless.h"
-#include "platform/runerror.h"
-#include "platform/sdl_window.h"
-#include "tests/support/headless_window.h"
+#include "WinGraph.h"
+#include "headless.h"
+#include "runerror.h"
+#include "sdl_window.h"
+#include "headless_window.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "viewer/UNTVOCH1.h"
+#include "UNTVOCH1.h"
 
 namespace {
 

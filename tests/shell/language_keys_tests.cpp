@@ -5,8 +5,8 @@
 #include <string>
 
 #include "language_screen.h"
-#include "tests/support/image_compare.h"
-#include "viewer/DRELMIKS.h"
+#include "image_compare.h"
+#include "DRELMIKS.h"
 
 namespace shell_tests {
 namespace {

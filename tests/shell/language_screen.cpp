@@ -1,12 +1,12 @@
 #include "language_screen.h"
 
-#include "Units/UNTGRAPHICS.h"
-#include "platform/WinGraph.h"
-#include "platform/backend.h"
-#include "platform/font.h"
-#include "platform/headless.h"
-#include "viewer/DRELMIKS.h"
-#include "viewer/DRELMIKS_texts.h"
+#include "UNTGRAPHICS.h"
+#include "WinGraph.h"
+#include "backend.h"
+#include "font.h"
+#include "headless.h"
+#include "DRELMIKS.h"
+#include "DRELMIKS_texts.h"
 
 namespace shell_tests {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/image.h"
-#include "platform/keys.h"
+#include "image.h"
+#include "keys.h"
 
 namespace shell_tests {
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "language_screen.h"
-#include "platform/WinGraph.h"
-#include "platform/font.h"
-#include "tests/support/image_compare.h"
-#include "viewer/DRELMIKS.h"
-#include "viewer/DRELMIKS_texts.h"
+#include "WinGraph.h"
+#include "font.h"
+#include "image_compare.h"
+#include "DRELMIKS.h"
+#include "DRELMIKS_texts.h"
 
 namespace shell_tests {
 namespace {

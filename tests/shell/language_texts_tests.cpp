@@ -1,7 +1,7 @@
 // The language screen's texts, byte for byte where a plain reading of them could mislead.
 #include <gtest/gtest.h>
 
-#include "viewer/DRELMIKS_texts.h"
+#include "DRELMIKS_texts.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "language_screen.h"
-#include "platform/headless.h"
-#include "tests/support/files.h"
-#include "tests/support/image_compare.h"
-#include "viewer/DRELMIKS.h"
-#include "viewer/UNTVOCH0.h"
-#include "viewer/UNTVOCH1.h"
-#include "viewer/program.h"
+#include "headless.h"
+#include "files.h"
+#include "image_compare.h"
+#include "DRELMIKS.h"
+#include "UNTVOCH0.h"
+#include "UNTVOCH1.h"
+#include "program.h"
 
 namespace shell_tests {
 namespace {

@@ -3,8 +3,8 @@
 // keys come from `backend`'s script.
 #include <gtest/gtest.h>
 
-#include "platform/WinGraph.h"
-#include "platform/headless.h"
+#include "WinGraph.h"
+#include "headless.h"
 
 namespace testing_support {
 

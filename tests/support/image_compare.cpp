@@ -3,7 +3,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "tools/common/png_image.h"
+#include "png_image.h"
 
 namespace testing_support {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/image.h"
+#include "image.h"
 
 namespace testing_support {
 

@@ -8,8 +8,8 @@
 
 #include "data_check.h"
 #include "sample_data.h"
-#include "tests/support/files.h"
-#include "viewer/fields.h"
+#include "files.h"
+#include "fields.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/palette.h"
-#include "tests/support/files.h"
-#include "tests/support/image_compare.h"
-#include "tools/plate/options.h"
-#include "tools/plate/plate_session.h"
-#include "viewer/UNTVOCH0.h"
-#include "viewer/fields.h"
-#include "viewer/program.h"
+#include "headless.h"
+#include "palette.h"
+#include "files.h"
+#include "image_compare.h"
+#include "options.h"
+#include "plate_session.h"
+#include "UNTVOCH0.h"
+#include "fields.h"
+#include "program.h"
 
 namespace {
 

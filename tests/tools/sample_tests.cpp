@@ -7,9 +7,9 @@
 
 #include "data_check.h"
 #include "sample_data.h"
-#include "tests/support/files.h"
-#include "viewer/UNTVOCH0.h"
-#include "viewer/fields.h"
+#include "files.h"
+#include "UNTVOCH0.h"
+#include "fields.h"
 
 namespace {
 

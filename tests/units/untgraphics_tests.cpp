@@ -4,11 +4,11 @@
 #include <functional>
 #include <string>
 
-#include "Units/UNTGRAPHICS.h"
-#include "platform/WinGraph.h"
-#include "platform/headless.h"
-#include "platform/palette.h"
-#include "platform/runerror.h"
+#include "UNTGRAPHICS.h"
+#include "WinGraph.h"
+#include "headless.h"
+#include "palette.h"
+#include "runerror.h"
 
 using namespace UNTGRAPHICS;
 

@@ -12,11 +12,11 @@
 #include <functional>
 #include <vector>
 
-#include "Units/UNTPROGDELEN.h"
-#include "platform/WinCrt.h"
-#include "platform/WinGraph.h"
-#include "platform/headless.h"
-#include "tests/support/headless_window.h"
+#include "UNTPROGDELEN.h"
+#include "WinCrt.h"
+#include "WinGraph.h"
+#include "headless.h"
+#include "headless_window.h"
 
 using namespace UNTPROGDELEN;
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/WinGraph.h"
-#include "platform/keys.h"
-#include "viewer/GEEFLYSIM.h"
-#include "viewer/UNTVOCH0.h"
-#include "viewer/UNTVOCH1.h"
+#include "WinGraph.h"
+#include "keys.h"
+#include "GEEFLYSIM.h"
+#include "UNTVOCH0.h"
+#include "UNTVOCH1.h"
 #include "viewer_fixture.h"
 
 namespace viewer_tests {

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <string>
 
-#include "Units/UNTGRAPHICS.h"
-#include "platform/WinGraph.h"
-#include "platform/keys.h"
-#include "tests/support/image_compare.h"
-#include "viewer/GEEFLYSIM.h"
-#include "viewer/UNTVOCH0.h"
+#include "UNTGRAPHICS.h"
+#include "WinGraph.h"
+#include "keys.h"
+#include "image_compare.h"
+#include "GEEFLYSIM.h"
+#include "UNTVOCH0.h"
 #include "viewer_fixture.h"
 
 namespace viewer_tests {

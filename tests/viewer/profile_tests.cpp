@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "Units/UNTGRAPHICS.h"
-#include "tests/data/error_code.h"
-#include "platform/WinGraph.h"
-#include "viewer/GEEFLYSIM.h"
-#include "viewer/UNTVOCH0.h"
-#include "viewer/UNTVOCH1.h"
-#include "viewer/fields.h"
+#include "UNTGRAPHICS.h"
+#include "error_code.h"
+#include "WinGraph.h"
+#include "GEEFLYSIM.h"
+#include "UNTVOCH0.h"
+#include "UNTVOCH1.h"
+#include "fields.h"
 #include "viewer_fixture.h"
 
 namespace viewer_tests {

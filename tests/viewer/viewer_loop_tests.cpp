@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/WinGraph.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
-#include "tests/support/files.h"
-#include "viewer/UNTVOCH0.h"
-#include "viewer/UNTVOCH1.h"
-#include "viewer/program.h"
+#include "WinGraph.h"
+#include "headless.h"
+#include "keys.h"
+#include "files.h"
+#include "UNTVOCH0.h"
+#include "UNTVOCH1.h"
+#include "program.h"
 #include "viewer_fixture.h"
 
 namespace viewer_tests {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <map>
 
-#include "../../platform/Val.h"
-#include "../../viewer/fields.h"
+#include "Val.h"
+#include "fields.h"
 
 namespace {
 

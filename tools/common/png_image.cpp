@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/palette.h"
+#include "palette.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/Val.h"
-#include "viewer/GEEFLYSIM.h"
-#include "viewer/UNTVOCH0.h"
-#include "viewer/fields.h"
+#include "Val.h"
+#include "GEEFLYSIM.h"
+#include "UNTVOCH0.h"
+#include "fields.h"
 
 namespace {
 

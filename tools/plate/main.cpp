@@ -9,10 +9,10 @@
 #include "days_csv.h"
 #include "options.h"
 #include "plate_session.h"
-#include "platform/runerror.h"
-#include "tools/common/png_image.h"
-#include "viewer/UNTVOCH0.h"
-#include "viewer/program.h"
+#include "runerror.h"
+#include "png_image.h"
+#include "UNTVOCH0.h"
+#include "program.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keys.h"
+#include "keys.h"
 
 struct PlateOptions {
     std::string dataDir = ".";

@@ -3,14 +3,14 @@
 #include <charconv>
 #include <chrono>
 
-#include "Units/UNTGRAPHICS.h"
-#include "platform/Val.h"
-#include "platform/WinGraph.h"
-#include "viewer/DRELMIKS.h"
-#include "viewer/GEEFLYSIM.h"
-#include "viewer/UNTVOCH0.h"
-#include "viewer/UNTVOCH1.h"
-#include "viewer/fields.h"
+#include "UNTGRAPHICS.h"
+#include "Val.h"
+#include "WinGraph.h"
+#include "DRELMIKS.h"
+#include "GEEFLYSIM.h"
+#include "UNTVOCH0.h"
+#include "UNTVOCH1.h"
+#include "fields.h"
 
 PlateSession::PlateSession(int16_t language) {
     SetBackend(&backend_);

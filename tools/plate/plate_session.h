@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/headless.h"
+#include "headless.h"
 
 struct PlateView {
     int32_t firstDay = 1461;  // RECNR, before the window start rule

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../../viewer/fields.h"
+#include "fields.h"
 #include "calendar.h"
 #include "lysimeter.h"
 #include "random.h"

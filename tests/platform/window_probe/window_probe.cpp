@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/WinCrt.h"
-#include "platform/WinGraph.h"
-#include "platform/headless.h"
-#include "platform/palette.h"
-#include "platform/runerror.h"
-#include "platform/sdl_window.h"
+#include "WinCrt.h"
+#include "WinGraph.h"
+#include "headless.h"
+#include "palette.h"
+#include "runerror.h"
+#include "sdl_window.h"
 
 namespace {
 

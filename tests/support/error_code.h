@@ -1,6 +1,6 @@
 #pragma once
 // The number of the run-time error an action ends with, or 0 when it ends normally.
-#include "platform/runerror.h"
+#include "runerror.h"
 
 template <class Action>
 int RunErrorCode(Action&& action) {

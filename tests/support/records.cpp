@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "viewer/fields.h"
+#include "fields.h"
 
 namespace viewer_tests {
 

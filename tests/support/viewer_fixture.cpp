@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <sstream>
 
-#include "Units/UNTGRAPHICS.h"
-#include "platform/WinGraph.h"
-#include "platform/backend.h"
-#include "platform/font.h"
-#include "viewer/UNTVOCH0.h"
-#include "viewer/UNTVOCH1.h"
+#include "UNTGRAPHICS.h"
+#include "WinGraph.h"
+#include "backend.h"
+#include "font.h"
+#include "UNTVOCH0.h"
+#include "UNTVOCH1.h"
 
 namespace viewer_tests {
 

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/image.h"
+#include "headless.h"
+#include "image.h"
 #include "records.h"
-#include "tests/support/files.h"
-#include "viewer/GEEFLYSIM.h"
+#include "files.h"
+#include "GEEFLYSIM.h"
 
 namespace viewer_tests {
 
