@@ -7,10 +7,9 @@
 #include <ctime>
 
 #include "WinCrt.h"
+#include "checked.h"
 
 namespace UNTPROGDELEN {
-
-char KR;
 
 void LEESKEY(char& CH) {
     char TTS;
@@ -19,6 +18,23 @@ void LEESKEY(char& CH) {
     do {
         CH = ReadKey();
     } while (CH == 0);
+}
+
+void KIES(int16_t& KK, int16_t NN, int16_t NX, char& KR, bool& UIT) {
+    LEESKEY(KR);
+    UIT = false;
+    switch (KR) {
+        case 'H':
+        case 'K':
+            KK = KK > NN ? Checked<int16_t>(Sub(KK, 1)) : NX;
+            break;
+        case 'M':
+        case 'P':
+            KK = KK < NX ? Checked<int16_t>(Add(KK, 1)) : NN;
+            break;
+        default:
+            UIT = true;
+    }
 }
 
 void FLUITEN() {

@@ -5,12 +5,10 @@
 #include <chrono>
 #include <vector>
 
-#include "UNTGRAPHICS.h"
-#include "WinGraph.h"
-#include "backend.h"
+#include "DRELMIKS.h"
+#include "ProgramContext.h"
 #include "headless.h"
 #include "keys.h"
-#include "DRELMIKS.h"
 
 namespace {
 
@@ -20,8 +18,8 @@ void BM_LanguageChange(benchmark::State& state) {
     HeadlessBackend backend;
     std::vector<Clock::time_point> waits;
     backend.onKeyWait([&waits](std::size_t, const PaletteImage&) { waits.push_back(Clock::now()); });
-    SetBackend(&backend);
-    UNTGRAPHICS::GRHAALDRIVER();
+    ProgramContext program(backend);
+    program.openWindow();
     DRELMIKS::INITIEER();
 
     for (auto _ : state) {
@@ -31,9 +29,6 @@ void BM_LanguageChange(benchmark::State& state) {
         const auto n = waits.size();
         state.SetIterationTime(std::chrono::duration<double>(waits[n - 1] - waits[n - 2]).count());
     }
-
-    CloseGraph();
-    SetBackend(nullptr);
 }
 BENCHMARK(BM_LanguageChange)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

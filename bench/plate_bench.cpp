@@ -9,14 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "UNTGRAPHICS.h"
-#include "WinGraph.h"
-#include "backend.h"
-#include "headless.h"
-#include "GEEFLYSIM.h"
+#include "MAAKPLAAT.h"
+#include "ProgramContext.h"
 #include "UNTVOCH0.h"
-#include "UNTVOCH1.h"
+#include "WinGraph.h"
 #include "fields.h"
+#include "headless.h"
 
 namespace {
 
@@ -40,8 +38,8 @@ BusiestWindow FindBusiestWindow(const std::string& daily) {
         int inWindow = 0;
         for (int d = 0; d < days; ++d) {
             inWindow += sampled[d];
-            if (d >= 93) inWindow -= sampled[d - 93];
-            if (d >= 92 && inWindow > best.profiles) best = {d - 92, l, inWindow};
+            if (d >= fields::kWindowDays) inWindow -= sampled[d - fields::kWindowDays];
+            if (d >= fields::kWindowDays - 1 && inWindow > best.profiles) best = {d - (fields::kWindowDays - 1), l, inWindow};
         }
     }
     return best;
@@ -54,16 +52,15 @@ void BM_Plate(benchmark::State& state) {
     const BusiestWindow window = FindBusiestWindow(daily);
 
     HeadlessBackend backend;
-    SetBackend(&backend);
-    UNTVOCH0::UNTVOCH0_INIT();
-    UNTGRAPHICS::GRHAALDRIVER();
-    SetTextStyle(0, 0, 2);
-    UNTGRAPHICS::GRKLEUR(Yellow);
-    UNTVOCH1::BIJSCHRIFT(2);
-    UNTVOCH0::RECNR = window.start;
-    UNTVOCH0::LYSIM = window.lysimeter;
-    UNTVOCH0::BUIS = 4;
-    UNTVOCH0::COR = true;
+    ProgramContext program(backend);
+    program.openData();
+    program.openWindow();
+    program.enterViewer(2);
+    UNTVOCH0::Variables& d = program.state.data;
+    d.RECNR = window.start;
+    d.LYSIM = window.lysimeter;
+    d.BUIS = 4;
+    d.COR = true;
 
     UNTVOCH1::GeefLysimFrame v;
     for (auto _ : state) {
@@ -73,10 +70,6 @@ void BM_Plate(benchmark::State& state) {
     state.counters["profiles"] = window.profiles;
     state.counters["first_record"] = window.start;
     state.counters["lysimeter"] = window.lysimeter;
-
-    CloseGraph();
-    UNTVOCH0::UNTVOCH0_DONE();
-    SetBackend(nullptr);
 }
 BENCHMARK(BM_Plate)->Unit(benchmark::kMicrosecond);
 

@@ -14,11 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "WinGraph.h"
+#include "DRELMIKS.h"
+#include "ProgramContext.h"
 #include "headless.h"
 #include "runerror.h"
-#include "DRELMIKS.h"
-#include "UNTVOCH0.h"
 
 namespace {
 
@@ -83,9 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (!in.done() && script.size() < 64) script.push_back(KeyFor(uint8_t(in.take(1)[0])));
 
     HeadlessBackend backend(script);
-    SetBackend(&backend);
+    ProgramContext program(backend);
     try {
-        UNTVOCH0::UNTVOCH0_INIT();
+        program.openData();
         DRELMIKS::MainSequence();
     } catch (const RuntimeError& error) {
         if (!Defined(error.code)) {
@@ -94,8 +93,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     } catch (const ScriptExhausted&) {
     }
-    CloseGraph();
-    UNTVOCH0::UNTVOCH0_DONE();
-    SetBackend(nullptr);
     return 0;
 }

@@ -4,8 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "WinCrt.h"
-#include "backend.h"
+#include "PlatformContext.h"
 #include "font.h"
 #include "palette.h"
 
@@ -46,44 +45,33 @@ struct Box {  // inclusive corners in window coordinates
 };
 constexpr Box kWindow{0, 0, kMaxX, kMaxY};
 
-PaletteImage image;
-uint64_t generation = 0;
-Backend* openBackend = nullptr;  // the backend the window was opened on; null when closed
+GraphState& Graph() { return CurrentPlatform().graph; }
+DrawingState& Drawing() { return Graph().drawing; }
+PaletteImage& Image() { return Graph().image; }
 
-uint32_t colour = 0, bkColour = 0, fillColour = 0;
-uint16_t linePattern = 0xFFFF;
-int textSize = 2;
-Box viewport = kWindow;
-bool clipOn = true;
-int currentX = 0, currentY = 0;  // relative to the viewport
+Box Viewport() {
+    const DrawingState& d = Drawing();
+    return {d.viewX1, d.viewY1, d.viewX2, d.viewY2};
+}
 
 // Colours are palette entry numbers; only the low four bits select an entry.
 uint8_t Entry(uint32_t c) { return uint8_t(c & 0x0F); }
 
 // Where drawing may set pixels, in window coordinates; empty when no window is open.
 Box ClipBox() {
-    if (!openBackend) return {0, 0, -1, -1};
-    return clipOn ? viewport.intersected(kWindow) : kWindow;
+    if (!Graph().open) return {0, 0, -1, -1};
+    return Drawing().clipOn ? Viewport().intersected(kWindow) : kWindow;
 }
 
 // Every drawing operation may change the picture.
-void Touch() { ++generation; }
-
-void ResetState() {
-    colour = White;
-    bkColour = Black;
-    fillColour = White;
-    linePattern = 0xFFFF;
-    textSize = 2;
-    viewport = kWindow;
-    clipOn = true;
-    currentX = currentY = 0;
-}
+void Touch() { ++Graph().generation; }
 
 // A one-pixel line in window coordinates; pixel i of the line (from 0) is set when bit
 // 15 - i % 16 of the pattern is, and the end point always.
 void DrawLine(int x1, int y1, int x2, int y2, const Box& clip) {
-    const uint8_t entry = Entry(colour);
+    PaletteImage& image = Image();
+    const uint8_t entry = Entry(Drawing().colour);
+    const uint16_t linePattern = Drawing().linePattern;
     const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int err = dx + dy;
@@ -106,6 +94,7 @@ void DrawLine(int x1, int y1, int x2, int y2, const Box& clip) {
 
 void FillBox(const Box& box, uint8_t entry) {
     if (box.empty()) return;
+    PaletteImage& image = Image();
     for (int y = box.y1; y <= box.y2; ++y)
         std::fill_n(image.data() + y * PaletteImage::kWidth + box.x1, box.x2 - box.x1 + 1, entry);
 }
@@ -114,26 +103,21 @@ void FillBox(const Box& box, uint8_t entry) {
 
 void InitGraph(int16_t& driver, int16_t& mode, std::string_view caption) {
     if (driver != 2 || mode != 4) return;
-    Backend* backend = CurrentBackend();
-    if (!backend) throw NoWindowError("no graphics backend has been set");
+    PlatformContext& platform = CurrentPlatform();
     std::string why;
-    if (!backend->open(caption, why)) throw NoWindowError(why);
-    openBackend = backend;
-    ResetKeyReader();  // a new window starts with no keys and is shown at the first key wait
+    if (!platform.backend.open(caption, why)) throw NoWindowError(why);
     for (int i = 0; i < 16; ++i) *kNamedColours[i] = NearestPaletteEntry(kNominal[i]);
-    ResetState();
-    image.fill(0);
-    Touch();
+    GraphState& graph = platform.graph;
+    graph.open = true;
+    graph.drawing = DrawingState{};
+    graph.image.fill(0);
+    ++graph.generation;
+    platform.keys.reset();  // a new window starts with no keys and is shown at the first key wait
 }
 
-void CloseGraph() {
-    if (!openBackend) return;
-    Backend* backend = openBackend;
-    openBackend = nullptr;
-    backend->close();
-}
+void CloseGraph() { CurrentPlatform().closeWindow(); }
 
-bool GraphIsOpen() { return openBackend != nullptr; }
+bool GraphIsOpen() { return HasCurrentPlatform() && Graph().open; }
 
 int16_t GetMaxX() { return kMaxX; }
 int16_t GetMaxY() { return kMaxY; }
@@ -141,27 +125,30 @@ int16_t GetMaxY() { return kMaxY; }
 void SetViewPort(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool clip) {
     const Box box{x1, y1, x2, y2};
     if (box.empty() || box.x1 < 0 || box.y1 < 0 || box.x2 > kMaxX || box.y2 > kMaxY) return;
-    viewport = box;
-    clipOn = clip;
-    currentX = currentY = 0;
+    DrawingState& d = Drawing();
+    d.viewX1 = box.x1;
+    d.viewY1 = box.y1;
+    d.viewX2 = box.x2;
+    d.viewY2 = box.y2;
+    d.clipOn = clip;
 }
 
-void SetColor(uint32_t c) { colour = c; }
-uint32_t GetColor() { return colour; }
-void SetBkColor(uint32_t c) { bkColour = c; }
+void SetColor(uint32_t c) { Drawing().colour = c; }
+uint32_t GetColor() { return Drawing().colour; }
+void SetBkColor(uint32_t c) { Drawing().bkColour = c; }
 
 void ClearViewPort() {
-    if (!openBackend) return;
-    FillBox(viewport, Entry(bkColour));
-    currentX = currentY = 0;
+    if (!Graph().open) return;
+    FillBox(Viewport(), Entry(Drawing().bkColour));
     Touch();
 }
 
 // Every fill is solid: the pattern number is accepted and only the colour is used.
-void SetFillStyle(uint16_t /*pattern*/, uint32_t c) { fillColour = c; }
+void SetFillStyle(uint16_t /*pattern*/, uint32_t c) { Drawing().fillColour = c; }
 
 // Lines are always one pixel thick; style 4 takes the caller's bit pattern.
 void SetLineStyle(uint16_t style, uint16_t pattern, uint16_t /*thickness*/) {
+    uint16_t& linePattern = Drawing().linePattern;
     switch (style) {
         case SolidLn: linePattern = 0xFFFF; break;
         case DottedLn: linePattern = kDottedPattern; break;
@@ -172,12 +159,12 @@ void SetLineStyle(uint16_t style, uint16_t pattern, uint16_t /*thickness*/) {
 
 // There is one face, always left to right; the size selects the cell (sizes beyond 1 to 5 take
 // the nearest).
-void SetTextStyle(uint16_t /*font*/, uint16_t /*direction*/, uint16_t size) { textSize = size; }
+void SetTextStyle(uint16_t /*font*/, uint16_t /*direction*/, uint16_t size) { Drawing().textSize = size; }
 
 void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     if (x1 > x2 || y1 > y2) return;
     const Box clip = ClipBox();
-    const int ox = viewport.x1, oy = viewport.y1;
+    const int ox = Drawing().viewX1, oy = Drawing().viewY1;
     DrawLine(ox + x1, oy + y1, ox + x2, oy + y1, clip);
     DrawLine(ox + x1, oy + y2, ox + x2, oy + y2, clip);
     DrawLine(ox + x1, oy + y1, ox + x1, oy + y2, clip);
@@ -187,18 +174,18 @@ void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 
 void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     if (x1 > x2 || y1 > y2) return;
-    const int ox = viewport.x1, oy = viewport.y1;
-    FillBox(Box{ox + x1, oy + y1, ox + x2, oy + y2}.intersected(ClipBox()), Entry(fillColour));
+    const int ox = Drawing().viewX1, oy = Drawing().viewY1;
+    FillBox(Box{ox + x1, oy + y1, ox + x2, oy + y2}.intersected(ClipBox()), Entry(Drawing().fillColour));
     Touch();
 }
 
 // Scanline border fill, 4-connected, with its own stack: the area may be the whole window.
 void FloodFill(int16_t x, int16_t y, uint32_t border) {
+    PaletteImage& image = Image();
     const Box clip = ClipBox();
-    const int sx = viewport.x1 + x, sy = viewport.y1 + y;
-    const uint8_t stop = Entry(border), fill = Entry(fillColour);
+    const int sx = Drawing().viewX1 + x, sy = Drawing().viewY1 + y;
+    const uint8_t stop = Entry(border), fill = Entry(Drawing().fillColour);
     if (!clip.contains(sx, sy) || image.at(sx, sy) == stop) return;
-
     // The fill colour may already lie inside the area, so filled pixels are remembered apart.
     std::vector<bool> done(PaletteImage::kWidth * PaletteImage::kHeight, false);
     auto open = [&](int px, int py) {
@@ -227,18 +214,19 @@ void FloodFill(int16_t x, int16_t y, uint32_t border) {
 }
 
 void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    const int ox = viewport.x1, oy = viewport.y1;
+    const int ox = Drawing().viewX1, oy = Drawing().viewY1;
     DrawLine(ox + x1, oy + y1, ox + x2, oy + y2, ClipBox());
     Touch();
 }
 
 void OutTextXY(int16_t x, int16_t y, std::string_view text) {
+    PaletteImage& image = Image();
     const Box clip = ClipBox();
-    const uint8_t entry = Entry(colour);
-    int cellX = viewport.x1 + x;
-    const int top = viewport.y1 + y;
+    const uint8_t entry = Entry(Drawing().colour);
+    int cellX = Drawing().viewX1 + x;
+    const int top = Drawing().viewY1 + y;
     for (const char ch : text) {
-        const GlyphCell cell = Glyph(textSize, uint8_t(ch));
+        const GlyphCell cell = Glyph(Drawing().textSize, uint8_t(ch));
         for (int row = 0; row < cell.height; ++row) {
             const uint32_t bits = cell.rows[row];
             for (int col = 0; bits && col < cell.width; ++col) {
@@ -252,5 +240,5 @@ void OutTextXY(int16_t x, int16_t y, std::string_view text) {
     Touch();
 }
 
-const PaletteImage& GraphImage() { return image; }
-uint64_t GraphGeneration() { return generation; }
+const PaletteImage& GraphImage() { return Image(); }
+uint64_t GraphGeneration() { return Graph().generation; }

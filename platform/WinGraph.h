@@ -15,6 +15,7 @@ extern uint32_t Black, Blue, Green, Cyan, Red, Magenta, Brown, LightGray, DarkGr
     LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White;
 
 // Thrown by InitGraph when no window can be opened at all (no display).
+// Every operation below works on the current platform context (PlatformContext.h).
 struct NoWindowError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };

@@ -20,17 +20,20 @@ bool HeadlessBackend::open(std::string_view, std::string&) {
 
 void HeadlessBackend::close() { open_ = false; }
 
-void HeadlessBackend::present(const PaletteImage&) { ++presents_; }
+void HeadlessBackend::present(const PaletteImage& image) {
+    shown_ = &image;
+    ++presents_;
+}
 
 void HeadlessBackend::poll(KeyBuffer& keys) {
     for (const Key& key : ahead_) keys.push(key);
     ahead_.clear();
 }
 
-void HeadlessBackend::waitForKey(KeyBuffer& keys, const PaletteImage& image) {
+void HeadlessBackend::waitForKey(KeyBuffer& keys) {
     poll(keys);
     if (!keys.empty()) return;
-    if (observer_) observer_(waits_, image);
+    if (observer_) observer_(waits_, shown_ ? *shown_ : PaletteImage{});
     ++waits_;
     if (next_ == script_.size()) throw ScriptExhausted();
     keys.push(script_[next_++]);

@@ -37,7 +37,7 @@ public:
     void close() override;
     void present(const PaletteImage& image) override;
     void poll(KeyBuffer& keys) override;
-    void waitForKey(KeyBuffer& keys, const PaletteImage& image) override;
+    void waitForKey(KeyBuffer& keys) override;
     void showErrorBox(const std::string& text) override;
 
 private:
@@ -45,6 +45,7 @@ private:
     std::size_t next_ = 0;
     std::vector<Key> ahead_;
     std::function<void(std::size_t, const PaletteImage&)> observer_;
+    const PaletteImage* shown_ = nullptr;  // the picture as last presented
     bool opened_ = false;
     bool open_ = false;
     std::size_t waits_ = 0;

@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "WinGraph.h"
-#include "backend.h"
 
 namespace {
 
@@ -51,13 +49,4 @@ std::string RuntimeErrorText(const RuntimeError& error) {
     for (uint32_t frame : error.frames) text += "  $" + Hex8(frame) + "\r\n";
     text += "\r\n";
     return text;
-}
-
-int ReportRuntimeError(const RuntimeError& error) {
-    CloseGraph();
-    const std::string text = RuntimeErrorText(error);
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
-    if (Backend* backend = CurrentBackend()) backend->showErrorBox(text);
-    return error.code;
 }

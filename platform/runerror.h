@@ -1,6 +1,6 @@
 #pragma once
 // Run-time errors: the one way the system ends on a failure it defines. RunError throws; the
-// program's entry point catches the error, shows it and ends with its number as exit status.
+// program's context catches the error, shows it and ends with its number as exit status.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,7 +20,3 @@ inline constexpr int kErrorOverflow = 215;
 
 // "Runtime error N at $XXXXXXXX", one "  $XXXXXXXX" line per level, an empty line; CRLF ends.
 std::string RuntimeErrorText(const RuntimeError& error);
-
-// Closes the window if open, writes the text to standard error, shows it in the backend's
-// message box and returns the exit status (the error number).
-int ReportRuntimeError(const RuntimeError& error);

@@ -106,7 +106,7 @@ void SdlBackend::poll(KeyBuffer& keys) {
     while (SDL_PollEvent(&event)) handle(event, keys);
 }
 
-void SdlBackend::waitForKey(KeyBuffer& keys, const PaletteImage&) {
+void SdlBackend::waitForKey(KeyBuffer& keys) {
     assert(window_ != nullptr && "waiting for a key without a window");
     if (!window_) {
         SDL_Delay(kKeyPollMs);

@@ -7,19 +7,13 @@
 #include "WinGraph.h"
 #include "checked.h"
 #include "DRELMIKS_texts.h"
+#include "ProgramState.h"
+#include "ShortString.h"
 #include "UNTVOCH1.h"
 
 namespace DRELMIKS {
 
-int16_t TAAL = 0;
-int16_t KTL = 0;
-int16_t KMM = 0;
-bool UIT = false;
-char KR = 0;
-
 namespace {
-
-constexpr int16_t YBALK = 460;
 
 // The y of introduction line REG.
 int16_t RegelY(int16_t REG) { return Checked<int16_t>(Add(88, Mul(16, REG))); }
@@ -33,29 +27,16 @@ void Markering(int16_t K) {
 }  // namespace
 
 void INITIEER() {
-    KTL = 1;
-    TAAL = 1;
-}
-
-void KIES(int16_t& KK, int16_t NN, int16_t NX) {
-    UNTPROGDELEN::LEESKEY(KR);
-    UIT = false;
-    switch (KR) {
-        case 'H':
-        case 'K':
-            KK = KK > NN ? Checked<int16_t>(Sub(KK, 1)) : NX;
-            break;
-        case 'M':
-        case 'P':
-            KK = KK < NX ? Checked<int16_t>(Add(KK, 1)) : NN;
-            break;
-        default:
-            UIT = true;
-    }
+    Variables& m = Program().main;
+    m.KTL = 1;
+    m.TAAL = 1;
 }
 
 void KIESTAAL() {
     using namespace UNTGRAPHICS;
+    auto& [TAAL, KTL, KMM, UIT, KR] = Program().main;
+    const int16_t YBALK = 460;  // y of the language names
+    const ShortString<255> SBALK = kLanguageBar;
 
     GRSCHERM(Yellow, Black);
     SetTextStyle(FNT, 0, 4);
@@ -76,7 +57,7 @@ void KIESTAAL() {
         SetLineStyle(SolidLn, 0, 1);
         Markering(KTL);
         KMM = KTL;
-        KIES(KTL, 1, 3);
+        UNTPROGDELEN::KIES(KTL, 1, 3, KR, UIT);
         TAAL = KTL;
         if (UIT) return;
 
@@ -108,7 +89,7 @@ void MainSequence() {
     UNTGRAPHICS::GRHAALDRIVER();
     INITIEER();
     KIESTAAL();
-    UNTVOCH1::BIJSCHRIFT(TAAL);
+    UNTVOCH1::BIJSCHRIFT(Program().main.TAAL);
     UNTVOCH1::GEEFLYSIM();
 }
 

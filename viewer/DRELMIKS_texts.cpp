@@ -90,8 +90,7 @@ OneBased<OneBased<ShortString<60>, 16>, 3> MakeIntroduction() {
     return table;
 }
 
-constexpr std::string_view kBar = " Nederlands   English     Deutsch";
-static_assert(kBar.size() == 33);
+static_assert(kLanguageBar.size() == 33);
 
 }  // namespace
 
@@ -104,7 +103,5 @@ const OneBased<ShortString<60>, 3> ANAVIGATIE = {{
 }};
 
 const OneBased<OneBased<ShortString<60>, 16>, 3> ATEKST = MakeIntroduction();
-
-const ShortString<255> SBALK = kBar;
 
 }  // namespace DRELMIKS

@@ -25,7 +25,8 @@ public:
 extern const OneBased<ShortString<32>, 3> AOPSCHR;               // the title
 extern const OneBased<ShortString<60>, 3> ANAVIGATIE;            // the key line
 extern const OneBased<OneBased<ShortString<60>, 16>, 3> ATEKST;  // the introduction
-extern const ShortString<255> SBALK;                             // the language bar
+// The language bar: each name inside its 96-pixel cell at 8 pixels a character.
+inline constexpr std::string_view kLanguageBar = " Nederlands   English     Deutsch";
 // The subtitle under the title, the same in every language.
 inline constexpr std::string_view kSubtitle = "Morvenbek 1963-1971";
 

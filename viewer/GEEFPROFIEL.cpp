@@ -7,10 +7,13 @@
 #include "WinGraph.h"
 #include "checked.h"
 #include "runerror.h"
-#include "GEEFLYSIM.h"
+#include "GEEFPROFIEL.h"
+#include "IntText.h"
+#include "ProgramState.h"
 #include "UNTVOCH0.h"
-#include "UNTVOCH1.h"
 #include "fields.h"
+#include "plate_geometry.h"
+#include "surface_correction.h"
 
 namespace UNTVOCH1 {
 
@@ -21,27 +24,22 @@ constexpr int16_t PROMPP = 5;    // per mille of moisture per pixel
 // Depth in cm below the surface of each of the fifteen readings.
 constexpr const int16_t (&AYVV)[fields::kReadings] = fields::kReadingDepthCm;
 
-template <class T>
-int16_t Px(T value) {
-    return Checked<int16_t>(value);
-}
-
 }  // namespace
 
 ProfileTable ReadProfile(int16_t PPS) {
-    using namespace UNTVOCH0;
+    using UNTVOCH0::ReadProfileRecord;
+    UNTVOCH0::Variables& d = Program().data;
     // Row 0: readings above 0 per depth; rows 1 to 3: tubes A, B, C; row 4: sum, then mean.
     ProfileTable AV{};
-    // Lysimeters 1 and 4 have two tubes, 2 and 3 have three.
-    const int16_t BX = (PPS == fields::LysimeterPos(1) || PPS == fields::LysimeterPos(4)) ? 2 : 3;
+    const int16_t BX = int16_t(fields::TubeCountAt(PPS));
 
     int FC = 0;  // parse error position, never examined
-    RECNRV = ValInt(SREC.copy(Add(PPS, fields::kPointerOffset), fields::kPointerWidth), FC);
-    FV.seek(RECNRV);
+    d.RECNRV = ValInt(d.SREC.copy(Add(PPS, fields::kPointerOffset), fields::kPointerWidth), FC);
+    d.FV.seek(d.RECNRV);
     for (int16_t BB = 1; BB <= BX; ++BB) {
         ReadProfileRecord();
         for (int16_t PP = 0; PP <= 14; ++PP) {
-            const int32_t GG = ValInt(SRECV.copy(fields::ReadingPos(PP), fields::kReadingWidth), FC);
+            const int32_t GG = ValInt(d.SRECV.copy(fields::ReadingPos(PP), fields::kReadingWidth), FC);
             AV[BB][PP] = GG;
             AV[4][PP] = AV[4][PP] + GG;  // every reading, whatever its sign
             if (GG > 0) AV[0][PP] = AV[0][PP] + 1;
@@ -55,7 +53,8 @@ ProfileTable ReadProfile(int16_t PPS) {
 
 void GEEFPROFIEL(GeefLysimFrame& v, int16_t PPS) {
     using namespace UNTGRAPHICS;
-    using namespace UNTVOCH0;
+    const UNTVOCH0::Variables& d = Program().data;
+    const UNTVOCH1::Captions& c = Program().captions;
 
     GRKLEUR(Yellow);
     const ProfileTable AV = ReadProfile(PPS);
@@ -84,18 +83,18 @@ void GEEFPROFIEL(GeefLysimFrame& v, int16_t PPS) {
     }
 
     ShortString<5> SKLAD;
-    if (COR) {  // the corrected surface height above the datum, in cm
+    if (d.COR) {  // the corrected surface height above the datum, in cm
         SKLAD = IntText(Sub(375, SurfaceCorrection()), 3);
         OutTextXY(0, Px(Sub(v.YYOP, 4)), SKLAD);
-        OutTextXY(0, Px(Add(v.YYOP, 8)), SCORRG);
+        OutTextXY(0, Px(Add(v.YYOP, 8)), c.SCORRG);
     }
-    SKLAD = IntText(Add(RECNRV / 10, 1), 0);  // the sampling number
+    SKLAD = IntText(Add(d.RECNRV / 10, 1), 0);  // the sampling number
     OutTextXY(Px(Add(v.XX, 7)), Px(Sub(v.YY0, 14)), SKLAD);
 
-    if (BUIS < 1 || BUIS > 4) RunError(kErrorRange);
+    if (d.BUIS < 1 || d.BUIS > 4) RunError(kErrorRange);
     for (int16_t PP = 0; PP <= 14; ++PP) {
         const int16_t YVV = Px(Add(v.YYOP, AYVV[PP]));
-        const double value = AV[BUIS][PP];
+        const double value = AV[d.BUIS][PP];
         if (value > 0) {
             const int32_t XVV = Checked<int32_t>(Add(X00, RoundEven(value / PROMPP)));
             OutTextXY(Px(Sub(XVV, 3)), Px(Sub(YVV, 3)), "+");

@@ -4,9 +4,8 @@
 #include "UNTPROGDELEN.h"
 #include "WinGraph.h"
 #include "checked.h"
-#include "GEEFLYSIM.h"
-#include "UNTVOCH0.h"
-#include "UNTVOCH1.h"
+#include "KEUZE.h"
+#include "ProgramState.h"
 
 namespace UNTVOCH1 {
 
@@ -15,6 +14,7 @@ namespace {
 constexpr int16_t kBarTop = 466;
 constexpr int16_t kBarBottom = 479;
 constexpr int16_t kCellWidth = 32;
+constexpr int16_t YBALK = 469;  // y of the command labels
 
 // The outline of command cell k; cell 20 reaches x 640, one column past the window.
 void CellFrame(int16_t k) {
@@ -23,43 +23,26 @@ void CellFrame(int16_t k) {
 }
 
 void StepDays(int32_t days) {
-    UNTVOCH0::RECNR = Checked<int32_t>(Add(UNTVOCH0::RECNR, days));
+    int32_t& RECNR = Program().data.RECNR;
+    RECNR = Checked<int32_t>(Add(RECNR, days));
 }
 
 }  // namespace
 
-void KIES(GeefLysimFrame& v, int16_t& KK, int16_t NN, int16_t NX) {
-    using UNTPROGDELEN::KR;
-    UNTPROGDELEN::LEESKEY(KR);
-    v.UIT = false;
-    if (KR == 'H' || KR == 'K') {
-        if (KK > NN)
-            KK = Checked<int16_t>(Sub(KK, 1));
-        else
-            KK = NX;
-    } else if (KR == 'M' || KR == 'P') {
-        if (KK < NX)
-            KK = Checked<int16_t>(Add(KK, 1));
-        else
-            KK = NN;
-    } else {
-        v.UIT = true;
-    }
-}
-
 void KEUZE(GeefLysimFrame& v) {
     using namespace UNTGRAPHICS;
-    using namespace UNTVOCH0;
+    ProgramState& p = Program();
+    UNTVOCH0::Variables& d = p.data;
 
     SetLineStyle(SolidLn, 0, 1);
     GRETIKET(0, kBarTop, 639, kBarBottom, Red, Red);
     GRKLEUR(Yellow);
-    OutTextXY(4, YBALK, SBALK);
+    OutTextXY(4, YBALK, p.captions.SBALK);
     do {
         GRKLEUR(Yellow);
         CellFrame(v.KSP);
         v.KMM = v.KSP;
-        KIES(v, v.KSP, 1, 20);
+        UNTPROGDELEN::KIES(v.KSP, 1, 20, p.keys.KR, v.UIT);
         GRKLEUR(Red);  // erases the frame of the cell highlighted before the key
         CellFrame(v.KMM);
     } while (!v.UIT);
@@ -77,15 +60,15 @@ void KEUZE(GeefLysimFrame& v) {
         case 9: StepDays(91); break;
         case 10: StepDays(365); break;
         case 11: v.STOPPEN = true; break;
-        case 12: LYSIM = 1; break;
-        case 13: LYSIM = 2; break;
-        case 14: LYSIM = 3; break;
-        case 15: LYSIM = 4; break;
-        case 16: COR = !COR; break;
-        case 17: BUIS = 1; break;
-        case 18: BUIS = 2; break;
-        case 19: BUIS = 3; break;
-        case 20: BUIS = 4; break;
+        case 12: d.LYSIM = 1; break;
+        case 13: d.LYSIM = 2; break;
+        case 14: d.LYSIM = 3; break;
+        case 15: d.LYSIM = 4; break;
+        case 16: d.COR = !d.COR; break;
+        case 17: d.BUIS = 1; break;
+        case 18: d.BUIS = 2; break;
+        case 19: d.BUIS = 3; break;
+        case 20: d.BUIS = 4; break;
     }
 }
 

@@ -1,6 +1,7 @@
 // The water-balance plate: 93 days of one lysimeter with precipitation and drain bars,
 // free-water marks, the day band, month lines, the end-of-data mark and, at every sampling
 // day, the moisture profile.
+#include <algorithm>
 #include <string_view>
 
 #include "UNTGRAPHICS.h"
@@ -8,23 +9,21 @@
 #include "Val.h"
 #include "WinGraph.h"
 #include "checked.h"
-#include "GEEFLYSIM.h"
+#include "GEEFPROFIEL.h"
+#include "IntText.h"
+#include "MAAKPLAAT.h"
+#include "ProgramState.h"
+#include "UNTPROGDELEN.h"
 #include "UNTVOCH0.h"
-#include "UNTVOCH1.h"
 #include "fields.h"
+#include "plate_geometry.h"
+#include "surface_correction.h"
 
 namespace UNTVOCH1 {
 
 namespace {
 
-constexpr int16_t kDays = 93;
 constexpr std::string_view kNoProfile = "     ";
-
-// Pixel arguments are 16-bit; a value outside that range is a range error.
-template <class T>
-int16_t Px(T value) {
-    return Checked<int16_t>(value);
-}
 
 // A real pixel offset rounded half to even, as a 32-bit value.
 int32_t Round32(long double value) { return Checked<int32_t>(RoundEven(value)); }
@@ -38,15 +37,38 @@ void AxisTick(int16_t x1, int16_t x2, int32_t VV, int16_t labelX, int32_t label)
 
 }  // namespace
 
+int32_t WindowStart() {
+    using UNTPROGDELEN::FLUITEN;
+    UNTVOCH0::Variables& d = Program().data;
+    int32_t start = d.RECNR;
+    if (start < 0) {
+        start = 0;
+        d.RECNR = 0;
+        FLUITEN();
+    }
+    // A daily file of fewer than 93 records has no full window: it is shown from record 0 on,
+    // as far as it goes. XRECNR is at least -1, so the subtraction cannot overflow.
+    const int32_t last = std::max(d.XRECNR - (fields::kWindowDays - 1), 0);
+    if (start > last) {
+        start = last;
+        FLUITEN();
+    }
+    return start;
+}
+
 void MAAKPLAAT(GeefLysimFrame& v) {
     using namespace UNTGRAPHICS;
-    using namespace UNTVOCH0;
     using namespace fields;
+    using UNTVOCH0::ReadDailyRecord;
+    UNTVOCH0::Variables& d = Program().data;
+    const UNTVOCH1::Captions& c = Program().captions;
+    auto& F = d.F;
+    const auto& SREC = d.SREC;
 
     // Geometry.
     v.YY0 = 385;
     v.YYOP = Checked<int32_t>(Sub(v.YY0, 250));
-    if (COR) v.YYOP = Checked<int32_t>(Sub(Add(SurfaceCorrection(), v.YY0), 250));
+    if (d.COR) v.YYOP = Checked<int32_t>(Sub(Add(SurfaceCorrection(), v.YY0), 250));
     v.YYVV = Checked<int32_t>(Add(v.YY0, 60));
 
     // The window.
@@ -58,17 +80,17 @@ void MAAKPLAAT(GeefLysimFrame& v) {
     GRSCHERM(Yellow, Blue);
 
     int16_t POS = 0;
-    switch (LYSIM) {
+    switch (d.LYSIM) {
         case 1: POS = LysimeterPos(1); OutTextXY(0, 0, "LYSIMETER-1"); break;
         case 2: POS = LysimeterPos(2); OutTextXY(0, 0, "LYSIMETER-2"); break;
         case 3: POS = LysimeterPos(3); OutTextXY(0, 0, "LYSIMETER-3"); break;
         case 4: POS = LysimeterPos(4); OutTextXY(0, 0, "LYSIMETER-4"); break;
     }
-    switch (BUIS) {
-        case 1: OutTextXY(120, 0, SBUISA); break;
-        case 2: OutTextXY(120, 0, SBUISB); break;
-        case 3: OutTextXY(120, 0, SBUISC); break;
-        case 4: OutTextXY(120, 0, SBUISM); break;
+    switch (d.BUIS) {
+        case 1: OutTextXY(120, 0, c.SBUISA); break;
+        case 2: OutTextXY(120, 0, c.SBUISB); break;
+        case 3: OutTextXY(120, 0, c.SBUISC); break;
+        case 4: OutTextXY(120, 0, c.SBUISM); break;
     }
 
     // The day band.
@@ -82,10 +104,10 @@ void MAAKPLAAT(GeefLysimFrame& v) {
         VV = Checked<int32_t>(Sub(Y0, Round32(PP * V0)));
         AxisTick(32, 39, VV, 0, Mul(PP, 10));
     }
-    OutTextXY(0, Px(Sub(VV, 17)), SNEERS);
+    OutTextXY(0, Px(Sub(VV, 17)), c.SNEERS);
 
-    if (!COR) OutTextXY(0, Px(Sub(v.YYOP, 4)), SOPP);
-    OutTextXY(0, Px(Sub(v.YY0, 29)), SGOOT);
+    if (!d.COR) OutTextXY(0, Px(Sub(v.YYOP, 4)), c.SOPP);
+    OutTextXY(0, Px(Sub(v.YY0, 29)), c.SGOOT);
 
     // Drain panel and its axis: 0 to 40 mm downwards from the container bottom.
     Line(40, Px(v.YY0), 600, Px(v.YY0));
@@ -102,14 +124,14 @@ void MAAKPLAAT(GeefLysimFrame& v) {
         AxisTick(592, 600, VV, 600, Mul(PP, 5));
     }
 
-    OutTextXY(Px(Sub(v.XX, 40)), Px(Add(v.YYVV, 8)), SDRAIN);
-    OutTextXY(448, 453, SWATER);
+    OutTextXY(Px(Sub(v.XX, 40)), Px(Add(v.YYVV, 8)), c.SDRAIN);
+    OutTextXY(448, 453, c.SWATER);
 
     // The days. The window lies inside the file, so only a file of fewer than 93 records ends
     // the loop early; an empty one draws no day at all.
     int FC = 0;  // parse error position, never examined
     bool atEnd = F.eof();
-    while (v.TELLER < kDays && !atEnd) {
+    while (v.TELLER < kWindowDays && !atEnd) {
         ReadDailyRecord();
         v.TELLER = Checked<int16_t>(Add(v.TELLER, 1));
 

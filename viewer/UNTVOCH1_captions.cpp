@@ -2,27 +2,19 @@
 #include <array>
 #include <string_view>
 
+#include "ProgramState.h"
 #include "UNTVOCH1.h"
 
 namespace UNTVOCH1 {
 
-ShortString<80> SBALK;
-ShortString<80> SCORRG;
-ShortString<80> SWATER;
-ShortString<30> SBUISA, SBUISB, SBUISC, SBUISM;
-ShortString<30> SNEERS;
-ShortString<30> SOPP;
-ShortString<30> SGOOT;
-ShortString<30> SDRAIN;
-
 namespace {
 
-struct Captions {
+struct CaptionTexts {
     std::string_view BALK, CORRG, WATER, BUISA, BUISB, BUISC, BUISM, NEERS, OPP, GOOT, DRAIN;
 };
 
 // The command labels are twenty cells of four characters, the last one cut to three.
-constexpr std::array<Captions, 3> kCaptions = {{
+constexpr std::array<CaptionTexts, 3> kCaptions = {{
     {"-1j -3m -1m -7d -1d +1d +7d +1m +3m +1j UIT  1   2   3   4  COR  A   B   C   M ",
      "gecorrigeerd", " water op bakbodem (cm)", "BUIS-A", "BUIS-B", "BUIS-C",
      "gemiddeld profiel", "(mm) neerslag", "opp.", "goot", "(mm) drain"},
@@ -41,7 +33,9 @@ static_assert(kCaptions[0].BALK.size() == 79 && kCaptions[1].BALK.size() == 79 &
 
 void BIJSCHRIFT(int16_t TAAL) {
     if (TAAL < 1 || TAAL > 3) return;
-    const Captions& c = kCaptions[TAAL - 1];
+    const CaptionTexts& c = kCaptions[TAAL - 1];
+    auto& [SBALK, SCORRG, SWATER, SBUISA, SBUISB, SBUISC, SBUISM, SNEERS, SOPP, SGOOT, SDRAIN] =
+        Program().captions;
     SBALK = c.BALK;
     SCORRG = c.CORRG;
     SWATER = c.WATER;

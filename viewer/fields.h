@@ -2,14 +2,23 @@
 // Where the fields of the two record layouts lie: 1-based character positions in SREC (daily
 // water-balance records of DRELMIKS.WN1) and SRECV (moisture-profile records of DRELMIKS.WN2).
 #include <cstdint>
+#include <string_view>
 
 namespace fields {
+
+// The two files, looked up by these bare names in the working directory.
+inline constexpr const char* kDailyFileName = "DRELMIKS.WN1";
+inline constexpr const char* kProfileFileName = "DRELMIKS.WN2";
+
+// A plate shows this many consecutive daily records.
+inline constexpr int kWindowDays = 93;
 
 // Daily record, 81 characters.
 inline constexpr int kDailyRecordSize = 81;
 inline constexpr int kMonthLabel = 8, kMonthLabelWidth = 4;
 inline constexpr int kDayOfMonth = 12, kDayOfMonthWidth = 2;
 inline constexpr int kWeekday = 15, kWeekdayWidth = 2;
+inline constexpr std::string_view kWeekdayCodes[7] = {"MA", "DI", "WO", "DO", "VR", "ZA", "ZO"};  // Monday first
 inline constexpr int kPrecipitation = 17, kPrecipitationWidth = 4;  // tenths of a millimetre
 inline constexpr int kPrecipitationCode = 21;
 
@@ -33,6 +42,7 @@ inline constexpr int16_t kReadingDepthCm[kReadings] = {0,   20,  30,  40,  60,  
 // Profile records come in blocks of ten per sampling: lysimeters 1 and 4 have two tube
 // records (A, B), lysimeters 2 and 3 three (A, B, C).
 inline constexpr int kSamplingBlock = 10;
-constexpr int TubeCount(int lysimeter) { return lysimeter == 1 || lysimeter == 4 ? 2 : 3; }
+constexpr int TubeCountAt(int pos) { return pos == LysimeterPos(1) || pos == LysimeterPos(4) ? 2 : 3; }
+constexpr int TubeCount(int lysimeter) { return TubeCountAt(LysimeterPos(lysimeter)); }
 
 }  // namespace fields

@@ -1,8 +1,9 @@
 // The viewer in its real window.
+#include "ProgramContext.h"
 #include "sdl_window.h"
-#include "program.h"
 
 int main() {
     SdlBackend window;
-    return RunDrelmiks(window);
+    ProgramContext program(window);
+    return program.run();
 }

@@ -7,11 +7,15 @@
 
 #include "error_code.h"
 #include "files.h"
+#include "MAAKPLAAT.h"
+#include "ProgramContext.h"
 #include "UNTVOCH0.h"
+#include "headless.h"
 
 namespace {
 
 using namespace UNTVOCH0;
+using UNTVOCH1::WindowStart;
 using testing_support::ScopedWorkDir;
 using testing_support::WriteFile;
 
@@ -29,11 +33,17 @@ std::string ProfileFile(int count) {
     return bytes;
 }
 
-// The working directory with both files, the module reset before and after.
-class DataModule : public testing::Test {
+// A run of the program of its own, without a window.
+class ProgramTest : public testing::Test {
 protected:
-    void SetUp() override { UNTVOCH0_DONE(); }
-    void TearDown() override { UNTVOCH0_DONE(); }
+    UNTVOCH0::Variables& D() { return program_.state.data; }
+    HeadlessBackend backend_;
+    ProgramContext program_{backend_};
+};
+
+// The working directory with both files.
+class DataModule : public ProgramTest {
+protected:
     void start(int days, int profiles = 10, int extra = 0) {
         WriteFile(NAAMVOBAL, DailyFile(days, extra));
         WriteFile(NAAMVOCHT, ProfileFile(profiles));
@@ -44,12 +54,12 @@ protected:
 
 TEST_F(DataModule, StartUpOpensBothFilesAndFixesTheTextCopyLengths) {
     start(100);
-    EXPECT_TRUE(F.isOpen());
-    EXPECT_TRUE(FV.isOpen());
-    EXPECT_EQ(F.recordSize(), 81);
-    EXPECT_EQ(FV.recordSize(), 91);
-    EXPECT_EQ(SREC.length(), 81u);
-    EXPECT_EQ(SRECV.length(), 91u);
+    EXPECT_TRUE(D().F.isOpen());
+    EXPECT_TRUE(D().FV.isOpen());
+    EXPECT_EQ(D().F.recordSize(), 81);
+    EXPECT_EQ(D().FV.recordSize(), 91);
+    EXPECT_EQ(D().SREC.length(), 81u);
+    EXPECT_EQ(D().SRECV.length(), 91u);
 }
 
 struct CountCase {
@@ -62,7 +72,7 @@ class RecordCount : public DataModule, public testing::WithParamInterface<CountC
 
 TEST_P(RecordCount, XrecnrIsTheNumberOfTheLastWholeRecord) {
     start(GetParam().records, 10, GetParam().extra);
-    EXPECT_EQ(XRECNR, GetParam().xrecnr);
+    EXPECT_EQ(D().XRECNR, GetParam().xrecnr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RecordCount,
@@ -74,42 +84,52 @@ TEST_F(DataModule, WithoutTheDailyFileStartUpEndsWithError2BeforeTheProfileFileI
     // Were the profile file tried, this directory in its place would fail with another number.
     std::filesystem::create_directory(NAAMVOCHT);
     EXPECT_EQ(RunErrorCode(UNTVOCH0_INIT), 2);
-    EXPECT_FALSE(F.isOpen());
-    EXPECT_FALSE(FV.isOpen());
+    EXPECT_FALSE(D().F.isOpen());
+    EXPECT_FALSE(D().FV.isOpen());
 }
 
 TEST_F(DataModule, WithoutTheProfileFileStartUpEndsWithError2AfterOpeningTheDailyFile) {
     WriteFile(NAAMVOBAL, DailyFile(100));
     EXPECT_EQ(RunErrorCode(UNTVOCH0_INIT), 2);
-    EXPECT_TRUE(F.isOpen());
-    EXPECT_FALSE(FV.isOpen());
+    EXPECT_TRUE(D().F.isOpen());
+    EXPECT_FALSE(D().FV.isOpen());
 }
 
 TEST_F(DataModule, ReadingARecordCopiesItIntoTheTextCopyAndMovesOn) {
     start(100, 3);
-    F.seek(2);
+    D().F.seek(2);
     ReadDailyRecord();
-    EXPECT_EQ(SREC.view(), std::string(81, 'C'));
-    EXPECT_EQ(std::string(REC.DATA.begin(), REC.DATA.end()), std::string(81, 'C'));
+    EXPECT_EQ(D().SREC.view(), std::string(81, 'C'));
+    EXPECT_EQ(std::string(D().REC.DATA.begin(), D().REC.DATA.end()), std::string(81, 'C'));
     ReadDailyRecord();
-    EXPECT_EQ(SREC[1], 'D');
-    FV.seek(1);
+    EXPECT_EQ(D().SREC[1], 'D');
+    D().FV.seek(1);
     ReadProfileRecord();
-    EXPECT_EQ(SRECV.view(), std::string(91, 'b'));
+    EXPECT_EQ(D().SRECV.view(), std::string(91, 'b'));
     EXPECT_EQ(RunErrorCode(ReadProfileRecord), 0);
     EXPECT_EQ(RunErrorCode(ReadProfileRecord), 100);
 }
 
-TEST_F(DataModule, DoneClosesBothFilesAndResetsTheCursor) {
+TEST_F(DataModule, ASecondRunStartsWithNothingOpenAndLeavesTheFirstAsItWas) {
     start(100);
-    RECNR = 7;
-    LYSIM = 3;
-    UNTVOCH0_DONE();
-    EXPECT_FALSE(F.isOpen());
-    EXPECT_FALSE(FV.isOpen());
-    EXPECT_EQ(XRECNR, 0);
-    EXPECT_EQ(RECNR, 0);
-    EXPECT_EQ(LYSIM, 0);
+    D().RECNR = 7;
+    D().LYSIM = 3;
+    {
+        HeadlessBackend otherBackend;
+        ProgramContext other(otherBackend);
+        const UNTVOCH0::Variables& fresh = Program().data;
+        EXPECT_NE(&fresh, &D());
+        EXPECT_FALSE(fresh.F.isOpen());
+        EXPECT_FALSE(fresh.FV.isOpen());
+        EXPECT_EQ(fresh.XRECNR, 0);
+        EXPECT_EQ(fresh.RECNR, 0);
+        EXPECT_EQ(fresh.LYSIM, 0);
+    }
+    EXPECT_EQ(&Program().data, &D()) << "the first run is current again";
+    EXPECT_TRUE(D().F.isOpen());
+    EXPECT_EQ(D().XRECNR, 99);
+    EXPECT_EQ(D().RECNR, 7);
+    EXPECT_EQ(D().LYSIM, 3);
 }
 
 // The window start for the request, with the number of signals it sounded.
@@ -133,18 +153,15 @@ struct WindowCase {
     int signals;
 };
 
-class WindowStartRule : public testing::TestWithParam<WindowCase> {
-protected:
-    void TearDown() override { UNTVOCH0_DONE(); }
-};
+class WindowStartRule : public ProgramTest, public testing::WithParamInterface<WindowCase> {};
 
 TEST_P(WindowStartRule, LimitsTheRequestAndSignalsOnlyWhenItHadTo) {
     const WindowCase& c = GetParam();
-    XRECNR = c.xrecnr;
-    RECNR = c.recnr;
+    D().XRECNR = c.xrecnr;
+    D().RECNR = c.recnr;
     const Window w = StartOfWindow();
     EXPECT_EQ(w.start, c.start);
-    EXPECT_EQ(RECNR, c.recnrAfter);
+    EXPECT_EQ(D().RECNR, c.recnrAfter);
     EXPECT_EQ(w.signals, c.signals);
 }
 
@@ -166,49 +183,47 @@ INSTANTIATE_TEST_SUITE_P(Requests, WindowStartRule, testing::Values(
     WindowCase{-1, 0, 0, 0, 0},             // an empty file
     WindowCase{-1, 1, 0, 1, 1}));
 
-TEST(WindowStartSequence, ElevenMonthStepsBackKeepTheLastWindowAndTheTwelfthMovesIt) {
-    XRECNR = 3286;
-    RECNR = XRECNR - 100;
-    RECNR += 365;  // "+1j"
+TEST_F(ProgramTest, WindowStartElevenMonthStepsBackKeepTheLastWindowAndTheTwelfthMovesIt) {
+    D().XRECNR = 3286;
+    D().RECNR = D().XRECNR - 100;
+    D().RECNR += 365;  // "+1j"
     Window w = StartOfWindow();
-    EXPECT_EQ(w.start, XRECNR - 92);
+    EXPECT_EQ(w.start, D().XRECNR - 92);
     EXPECT_EQ(w.signals, 1);
     for (int step = 1; step <= 11; ++step) {
-        RECNR -= 30;  // "-1m"
+        D().RECNR -= 30;  // "-1m"
         w = StartOfWindow();
-        EXPECT_EQ(w.start, XRECNR - 92) << "step " << step;
+        EXPECT_EQ(w.start, D().XRECNR - 92) << "step " << step;
         EXPECT_EQ(w.signals, 1) << "step " << step;
     }
-    RECNR -= 30;
-    EXPECT_EQ(RECNR, XRECNR - 95);
+    D().RECNR -= 30;
+    EXPECT_EQ(D().RECNR, D().XRECNR - 95);
     w = StartOfWindow();
-    EXPECT_EQ(w.start, XRECNR - 95);
+    EXPECT_EQ(w.start, D().XRECNR - 95);
     EXPECT_EQ(w.signals, 0);
-    UNTVOCH0_DONE();
 }
 
-TEST(WindowStartSequence, AYearBackFromDay100StartsAtZeroAndADayForwardMovesAtOnce) {
-    XRECNR = 3286;
-    RECNR = 100 - 365;
+TEST_F(ProgramTest, WindowStartAYearBackFromDay100StartsAtZeroAndADayForwardMovesAtOnce) {
+    D().XRECNR = 3286;
+    D().RECNR = 100 - 365;
     Window w = StartOfWindow();
     EXPECT_EQ(w.start, 0);
-    EXPECT_EQ(RECNR, 0);
+    EXPECT_EQ(D().RECNR, 0);
     EXPECT_EQ(w.signals, 1);
-    RECNR += 1;
+    D().RECNR += 1;
     w = StartOfWindow();
     EXPECT_EQ(w.start, 1);
     EXPECT_EQ(w.signals, 0);
-    UNTVOCH0_DONE();
 }
 
 TEST_F(DataModule, ASmallDailyFileShowsTheRecordsItHasFromRecordZero) {
     start(10);
-    RECNR = 1461;
+    D().RECNR = 1461;
     const Window w = StartOfWindow();
     EXPECT_EQ(w.start, 0);
-    F.seek(w.start);
+    D().F.seek(w.start);
     int read = 0;
-    while (read < 93 && !F.eof()) {
+    while (read < 93 && !D().F.eof()) {
         ReadDailyRecord();
         ++read;
     }
@@ -217,11 +232,11 @@ TEST_F(DataModule, ASmallDailyFileShowsTheRecordsItHasFromRecordZero) {
 
 TEST_F(DataModule, AnEmptyDailyFileShowsNoDay) {
     start(0);
-    RECNR = 1461;
+    D().RECNR = 1461;
     const Window w = StartOfWindow();
     EXPECT_EQ(w.start, 0);
-    F.seek(w.start);
-    EXPECT_TRUE(F.eof());
+    D().F.seek(w.start);
+    EXPECT_TRUE(D().F.eof());
 }
 
 }  // namespace

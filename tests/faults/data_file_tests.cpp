@@ -23,7 +23,7 @@
 #include "viewer_fixture.h"
 #include "UNTVOCH0.h"
 #include "fields.h"
-#include "program.h"
+#include "ProgramContext.h"
 
 namespace fault_tests {
 namespace {
@@ -51,7 +51,7 @@ ProgramRun RunProgram(const std::vector<Key>& keys, const std::function<void(std
         if (atWait) atWait(index);
     });
     testing::internal::CaptureStderr();
-    run.status = RunDrelmiks(backend);
+    run.status = ProgramContext(backend).run();
     testing::internal::GetCapturedStderr();
     run.errorBoxes = backend.errorBoxes();
     run.keysLeft = backend.keysLeft();
@@ -289,7 +289,7 @@ TEST_P(DataFileOpenFault, AnUnreadableFileEndsTheRunWithError5BeforeAnyWindow) {
             return kChildUncaught;
         }
         HeadlessBackend backend({Enter, Enter});
-        const int status = RunDrelmiks(backend);
+        const int status = ProgramContext(backend).run();
         if (backend.wasOpened()) std::fprintf(stderr, "the window was opened\n");
         return status;
     });

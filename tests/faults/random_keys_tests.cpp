@@ -13,7 +13,7 @@
 #include "sample_copy.h"
 #include "UNTVOCH0.h"
 #include "fields.h"
-#include "program.h"
+#include "ProgramContext.h"
 
 namespace fault_tests {
 namespace {
@@ -64,7 +64,8 @@ TEST(RandomKeyFault, TenThousandKeysKeepTheCursorValidAndEveryRunAliveOrEndedByT
         bool inViewer = false;  // a confirmation has ended the language screen
         backend.onKeyWait([&](std::size_t index, const PaletteImage&) {
             inViewer = inViewer || (index > 0 && Confirms(rest[index - 1]));
-            using namespace UNTVOCH0;
+            const auto& [F, REC, SREC, RECNR, XRECNR, LYSIM, BUIS, COR, FV, RECV, SRECV, RECNRV] =
+                Program().data;
             const bool valid = inViewer ? LYSIM >= 1 && LYSIM <= 4 && BUIS >= 1 && BUIS <= 4 && RECNR >= 0
                                         : LYSIM == 0 && BUIS == 0;
             if (!valid && faults.tellp() < 2000)
@@ -77,7 +78,7 @@ TEST(RandomKeyFault, TenThousandKeysKeepTheCursorValidAndEveryRunAliveOrEndedByT
             }
         });
         try {
-            const int status = RunDrelmiks(backend);
+            const int status = ProgramContext(backend).run();
             if (status != 0 || !backend.errorBoxes().empty())
                 faults << "a run ended with status " << status << "\n";
             ++tally.runsEnded;

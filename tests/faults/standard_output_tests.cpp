@@ -10,7 +10,7 @@
 #include "headless.h"
 #include "keys.h"
 #include "sample_copy.h"
-#include "program.h"
+#include "ProgramContext.h"
 
 namespace fault_tests {
 namespace {
@@ -59,7 +59,7 @@ TEST_P(StandardOutputFault, SignalsNeverEndTheRunWhichEndsWithStatusZeroAfterThe
 
     const ChildEnd end = RunInChild(output, [&c] {
         HeadlessBackend backend(c.keys);
-        const int status = RunDrelmiks(backend);
+        const int status = ProgramContext(backend).run();
         if (backend.keysLeft() != 0) std::fprintf(stderr, "%zu keys left\n", backend.keysLeft());
         if (!backend.errorBoxes().empty()) std::fprintf(stderr, "an error box was shown\n");
         return status;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "PlatformContext.h"
 #include "WinGraph.h"
 #include "font.h"
 #include "headless.h"
@@ -57,20 +58,18 @@ void FillWindow(uint32_t colour) {
 
 TEST(GraphOpen, NamedColoursTakeTheirPaletteEntriesWhenTheWindowOpens) {
     HeadlessBackend backend;
-    SetBackend(&backend);
+    PlatformContext platform(backend);
     int16_t driver = 2, mode = 4;
     InitGraph(driver, mode, "colours");
     const uint32_t named[16] = {Black,    Blue,         Green,    Cyan,      Red,        Magenta,
                                 Brown,    LightGray,    DarkGray, LightBlue, LightGreen, LightCyan,
                                 LightRed, LightMagenta, Yellow,   White};
     for (uint32_t entry = 0; entry < 16; ++entry) EXPECT_EQ(named[entry], entry);
-    CloseGraph();
-    SetBackend(nullptr);
 }
 
 TEST(GraphOpen, OpensTheBackendOnlyForTheSixteenColourMode) {
     HeadlessBackend backend;
-    SetBackend(&backend);
+    PlatformContext platform(backend);
     int16_t driver = 9, mode = 2;
     InitGraph(driver, mode, "refused");
     EXPECT_FALSE(backend.wasOpened());
@@ -84,7 +83,6 @@ TEST(GraphOpen, OpensTheBackendOnlyForTheSixteenColourMode) {
     CloseGraph();
     EXPECT_FALSE(backend.isOpen());
     EXPECT_FALSE(GraphIsOpen());
-    SetBackend(nullptr);
 }
 
 TEST(GraphOpen, ThrowsNoWindowErrorWithTheBackendsReason) {
@@ -94,7 +92,7 @@ TEST(GraphOpen, ThrowsNoWindowErrorWithTheBackendsReason) {
             return false;
         }
     } backend;
-    SetBackend(&backend);
+    PlatformContext platform(backend);
     int16_t driver = 2, mode = 4;
     try {
         InitGraph(driver, mode, "x");
@@ -103,7 +101,6 @@ TEST(GraphOpen, ThrowsNoWindowErrorWithTheBackendsReason) {
         EXPECT_STREQ(error.what(), "no display");
     }
     EXPECT_FALSE(GraphIsOpen());
-    SetBackend(nullptr);
 }
 
 // The text size at opening is checked by TextSetsExactlyTheGlyphPixelsOfEachCell.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "WinCrt.h"
+#include "PlatformContext.h"
 #include "WinGraph.h"
 #include "headless.h"
 #include "keybuffer.h"
@@ -99,12 +100,42 @@ TEST_F(KeyReader, PresentsThePictureOnlyWhenItChangedSinceItWasLastShown) {
     EXPECT_EQ(seen, (std::vector<uint8_t>{0, 0, uint8_t(White)}));
 }
 
-TEST_F(KeyReader, ResetEmptiesTheBuffer) {
+TEST_F(KeyReader, ANewWindowStartsWithNoKeysAndShowsItselfAtTheFirstWait) {
     backend.typeAhead({Key::Char('a'), keys::Up});
     ASSERT_TRUE(KeyPressed());
-    ResetKeyReader();
+    const std::size_t shown = backend.presents();
+    CloseGraph();
+    int16_t driver = 2, mode = 4;
+    InitGraph(driver, mode, "again");
     backend.addKeys({Key::Char('b')});
     EXPECT_EQ(ReadKey(), 'b');
+    EXPECT_EQ(backend.presents(), shown + 1) << "the new window's picture is shown at its first wait";
+}
+
+TEST(KeyReaderContexts, EachContextKeepsItsOwnKeysAndPicture) {
+    HeadlessBackend firstBackend, secondBackend;
+    PlatformContext first(firstBackend);
+    int16_t driver = 2, mode = 4;
+    InitGraph(driver, mode, "first");
+    firstBackend.typeAhead({Key::Char('1')});
+    ASSERT_TRUE(KeyPressed());
+    {
+        PlatformContext second(secondBackend);
+        InitGraph(driver, mode, "second");
+        SetColor(White);
+        Line(0, 0, 9, 0);
+        EXPECT_FALSE(KeyPressed()) << "the first context's key stays with it";
+        secondBackend.addKeys({Key::Char('2')});
+        EXPECT_EQ(ReadKey(), '2');
+        first.makeCurrent();
+        EXPECT_EQ(GraphImage().at(0, 0), 0) << "the second context's line is not in the first picture";
+        EXPECT_EQ(ReadKey(), '1');
+        second.makeCurrent();
+        EXPECT_EQ(GraphImage().at(0, 0), White);
+    }
+    EXPECT_TRUE(GraphIsOpen()) << "ending the second context closed only its own window";
+    EXPECT_TRUE(firstBackend.isOpen());
+    EXPECT_FALSE(secondBackend.isOpen());
 }
 
 TEST(HeadlessBackend, ShowsThePictureToTheObserverBeforeEachScriptedKey) {
@@ -115,11 +146,11 @@ TEST(HeadlessBackend, ShowsThePictureToTheObserverBeforeEachScriptedKey) {
         waits.push_back(index);
         EXPECT_EQ(buffer.size(), 0u);
     });
-    backend.waitForKey(buffer, PaletteImage{});
+    backend.waitForKey(buffer);
     EXPECT_EQ(buffer.pop(), 'a');
-    backend.waitForKey(buffer, PaletteImage{});
+    backend.waitForKey(buffer);
     EXPECT_EQ(buffer.pop(), 'b');
-    EXPECT_THROW(backend.waitForKey(buffer, PaletteImage{}), ScriptExhausted);
+    EXPECT_THROW(backend.waitForKey(buffer), ScriptExhausted);
     EXPECT_EQ(waits, (std::vector<std::size_t>{0, 1, 2}));
     EXPECT_EQ(backend.keysLeft(), 0u);
 }
@@ -236,7 +267,7 @@ TEST_F(OffscreenWindow, TurnsQueuedEventsIntoKeysInTheirOrder) {
                                            KeyDown(SDLK_UP), WindowClose()};
     for (SDL_Event event : events) ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     KeyBuffer buffer;
-    window.waitForKey(buffer, PaletteImage{});
+    window.waitForKey(buffer);
     EXPECT_EQ(Drain(buffer), Chars({'H', 13, 0, 'H', 0, 'k'}));
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "PlatformContext.h"
 #include "WinGraph.h"
 #include "headless.h"
 #include "runerror.h"
@@ -46,7 +47,7 @@ class ErrorReport : public testing_support::HeadlessWindowTest {};
 TEST_F(ErrorReport, ClosesTheWindowThenShowsTheTextOnStandardErrorAndInTheBox) {
     const RuntimeError error{100, {0x1234}};
     ::testing::internal::CaptureStderr();
-    const int status = ReportRuntimeError(error);
+    const int status = platform.reportRuntimeError(error);
     const std::string written = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 100);
     EXPECT_FALSE(backend.isOpen());
@@ -77,13 +78,13 @@ int InChild(int (*body)(), std::string& stderrText) {
 
 int RunUntilAnErrorOnAHeadlessWindow() {
     HeadlessBackend backend;
-    SetBackend(&backend);
+    PlatformContext platform(backend);
     int16_t driver = 2, mode = 4;
     InitGraph(driver, mode, "errors");
     try {
         FailWithRangeError();
     } catch (const RuntimeError& error) {
-        return ReportRuntimeError(error);
+        return platform.reportRuntimeError(error);
     }
     return 0;
 }

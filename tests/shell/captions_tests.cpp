@@ -1,14 +1,23 @@
 // The viewer's captions per language.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "ProgramContext.h"
 #include "UNTVOCH1.h"
+#include "headless.h"
 
 namespace {
 
 using namespace UNTVOCH1;
+
+// Each test is a run of its own, whose captions start empty.
+class Bijschrift : public testing::Test {
+protected:
+    HeadlessBackend backend_;
+    ProgramContext program_{backend_};
+    const UNTVOCH1::Captions& captions_ = program_.state.captions;
+};
 
 struct Captions {
     std::string BALK, CORRG, WATER, BUISA, BUISB, BUISC, BUISM, NEERS, OPP, GOOT, DRAIN;
@@ -37,6 +46,8 @@ const Captions kExpected[3] = {
 };
 
 Captions Current() {
+    const auto& [SBALK, SCORRG, SWATER, SBUISA, SBUISB, SBUISC, SBUISM, SNEERS, SOPP, SGOOT, SDRAIN] =
+        Program().captions;
     return {SBALK.str(),  SCORRG.str(), SWATER.str(), SBUISA.str(), SBUISB.str(), SBUISC.str(),
             SBUISM.str(), SNEERS.str(), SOPP.str(),   SGOOT.str(),  SDRAIN.str()};
 }
@@ -56,7 +67,7 @@ void ExpectCaptions(const Captions& want, const std::string& context) {
     EXPECT_EQ(got.DRAIN, want.DRAIN) << context;
 }
 
-TEST(Bijschrift, SetsAllElevenCaptionsOfEachLanguage) {
+TEST_F(Bijschrift, SetsAllElevenCaptionsOfEachLanguage) {
     // Every language after every other, so no caption survives from the one before.
     for (int16_t before = 1; before <= 3; ++before)
         for (int16_t language = 1; language <= 3; ++language) {
@@ -68,34 +79,34 @@ TEST(Bijschrift, SetsAllElevenCaptionsOfEachLanguage) {
         }
 }
 
-TEST(Bijschrift, CommandLabelsAre79CharactersInFourCharacterCells) {
+TEST_F(Bijschrift, CommandLabelsAre79CharactersInFourCharacterCells) {
     for (int16_t language = 1; language <= 3; ++language) {
         BIJSCHRIFT(language);
-        EXPECT_EQ(SBALK.length(), 79u);
-        EXPECT_EQ(SBALK.copy(77, 4), " M ");
+        EXPECT_EQ(captions_.SBALK.length(), 79u);
+        EXPECT_EQ(captions_.SBALK.copy(77, 4), " M ");
     }
     BIJSCHRIFT(2);
-    EXPECT_EQ(SBALK.copy(41, 4), "QTT ");
+    EXPECT_EQ(captions_.SBALK.copy(41, 4), "QTT ");
 }
 
-TEST(Bijschrift, FreeWaterCaptionStartsWithABlankExceptInGerman) {
+TEST_F(Bijschrift, FreeWaterCaptionStartsWithABlankExceptInGerman) {
     BIJSCHRIFT(3);
-    EXPECT_EQ(SWATER[1], 'f');
+    EXPECT_EQ(captions_.SWATER[1], 'f');
     BIJSCHRIFT(1);
-    EXPECT_EQ(SWATER[1], ' ');
+    EXPECT_EQ(captions_.SWATER[1], ' ');
 }
 
-TEST(Bijschrift, CaptionsHaveTheirCapacities) {
-    EXPECT_EQ(SBALK.capacity(), 80u);
-    EXPECT_EQ(SCORRG.capacity(), 80u);
-    EXPECT_EQ(SWATER.capacity(), 80u);
-    for (std::size_t capacity : {SBUISA.capacity(), SBUISB.capacity(), SBUISC.capacity(),
-                                 SBUISM.capacity(), SNEERS.capacity(), SOPP.capacity(),
-                                 SGOOT.capacity(), SDRAIN.capacity()})
+TEST_F(Bijschrift, CaptionsHaveTheirCapacities) {
+    EXPECT_EQ(captions_.SBALK.capacity(), 80u);
+    EXPECT_EQ(captions_.SCORRG.capacity(), 80u);
+    EXPECT_EQ(captions_.SWATER.capacity(), 80u);
+    for (std::size_t capacity : {captions_.SBUISA.capacity(), captions_.SBUISB.capacity(), captions_.SBUISC.capacity(),
+                                 captions_.SBUISM.capacity(), captions_.SNEERS.capacity(), captions_.SOPP.capacity(),
+                                 captions_.SGOOT.capacity(), captions_.SDRAIN.capacity()})
         EXPECT_EQ(capacity, 30u);
 }
 
-TEST(Bijschrift, LanguageNumbersOutsideOneToThreeLeaveTheCaptionsAsTheyWere) {
+TEST_F(Bijschrift, LanguageNumbersOutsideOneToThreeLeaveTheCaptionsAsTheyWere) {
     for (int16_t language : {int16_t(0), int16_t(4), int16_t(-1), int16_t(32767)}) {
         BIJSCHRIFT(3);
         BIJSCHRIFT(language);
@@ -103,22 +114,21 @@ TEST(Bijschrift, LanguageNumbersOutsideOneToThreeLeaveTheCaptionsAsTheyWere) {
     }
 }
 
-// The captions start empty, so this runs in a process of its own, before anything has set them.
-TEST(Bijschrift, FirstCallOutsideOneToThreeLeavesTheCaptionsEmpty) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            const bool emptyAtStart = Current().BALK.empty();
-            BIJSCHRIFT(0);
-            BIJSCHRIFT(4);
-            const Captions c = Current();
-            const bool empty = c.BALK.empty() && c.CORRG.empty() && c.WATER.empty() &&
-                               c.BUISA.empty() && c.BUISB.empty() && c.BUISC.empty() &&
-                               c.BUISM.empty() && c.NEERS.empty() && c.OPP.empty() &&
-                               c.GOOT.empty() && c.DRAIN.empty();
-            std::exit(emptyAtStart && empty ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "");
+TEST_F(Bijschrift, FirstCallOutsideOneToThreeLeavesTheCaptionsEmpty) {
+    BIJSCHRIFT(2);  // another run's captions
+    {
+        HeadlessBackend otherBackend;
+        ProgramContext other(otherBackend);
+        EXPECT_EQ(Current().BALK, "") << "a new run starts with empty captions";
+        BIJSCHRIFT(0);
+        BIJSCHRIFT(4);
+        const Captions c = Current();
+        const bool empty = c.BALK.empty() && c.CORRG.empty() && c.WATER.empty() && c.BUISA.empty() &&
+                           c.BUISB.empty() && c.BUISC.empty() && c.BUISM.empty() && c.NEERS.empty() &&
+                           c.OPP.empty() && c.GOOT.empty() && c.DRAIN.empty();
+        EXPECT_TRUE(empty);
+    }
+    ExpectCaptions(kExpected[1], "the first run keeps its own captions");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "UNTPROGDELEN.h"
 #include "language_screen.h"
 #include "image_compare.h"
 #include "DRELMIKS.h"
@@ -27,9 +28,9 @@ class LanguageKeys : public testing::TestWithParam<KeyCase> {};
 TEST_P(LanguageKeys, ConfirmTheHighlightedLanguageAfterExactlyTheScriptedKeys) {
     const KeyCase& c = GetParam();
     const LanguageScreenRun run = RunLanguageScreen(c.script);
-    EXPECT_EQ(DRELMIKS::TAAL, c.language);
-    EXPECT_EQ(DRELMIKS::KTL, c.language);
-    EXPECT_TRUE(DRELMIKS::UIT);
+    EXPECT_EQ(run.main.TAAL, c.language);
+    EXPECT_EQ(run.main.KTL, c.language);
+    EXPECT_TRUE(run.main.UIT);
     EXPECT_EQ(run.waits.size(), c.script.size());
     EXPECT_EQ(run.keysLeft, 0u);
 }
@@ -92,10 +93,13 @@ TEST(Kies, MovesOneStepWithWrapAroundOrConfirms) {
     };
     for (const StepCase& c : cases) {
         int16_t cell = c.from;
+        char key = 0;
+        bool confirmed = false;
         // KIES reads through the window's key reader, so it runs inside an open window.
-        RunLanguageScreen({Enter, c.key}, {}, [&cell] { DRELMIKS::KIES(cell, 1, 20); });
+        RunLanguageScreen({Enter, c.key}, {},
+                          [&] { UNTPROGDELEN::KIES(cell, 1, 20, key, confirmed); });
         EXPECT_EQ(cell, c.to) << "from " << c.from;
-        EXPECT_EQ(DRELMIKS::UIT, c.confirmed) << "from " << c.from;
+        EXPECT_EQ(confirmed, c.confirmed) << "from " << c.from;
     }
 }
 

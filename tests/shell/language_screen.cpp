@@ -1,8 +1,7 @@
 #include "language_screen.h"
 
-#include "UNTGRAPHICS.h"
+#include "ProgramContext.h"
 #include "WinGraph.h"
-#include "backend.h"
 #include "font.h"
 #include "headless.h"
 #include "DRELMIKS.h"
@@ -11,15 +10,6 @@
 namespace shell_tests {
 
 namespace {
-
-// The window and the backend last exactly as long as one run, however it ends.
-struct WindowScope {
-    explicit WindowScope(HeadlessBackend& backend) { SetBackend(&backend); }
-    ~WindowScope() {
-        CloseGraph();
-        SetBackend(nullptr);
-    }
-};
 
 void FillRect(PaletteImage& image, int x1, int y1, int x2, int y2, uint8_t entry) {
     for (int y = y1; y <= y2; ++y)
@@ -41,14 +31,15 @@ LanguageScreenRun RunLanguageScreen(const std::vector<Key>& script, const std::v
     LanguageScreenRun run;
     backend.onKeyWait(
         [&run](std::size_t, const PaletteImage& image) { run.waits.push_back(image); });
-    WindowScope scope(backend);
-    UNTGRAPHICS::GRHAALDRIVER();
+    ProgramContext program(backend);
+    program.openWindow();
     backend.typeAhead(ahead);
     DRELMIKS::INITIEER();
     DRELMIKS::KIESTAAL();
     if (afterwards) afterwards();
     run.final = GraphImage();
     run.keysLeft = backend.keysLeft();
+    run.main = program.state.main;
     return run;
 }
 
@@ -58,7 +49,7 @@ std::vector<PlacedText> ScreenTexts(int16_t language) {
         {90, 10, 4, AOPSCHR[language].view()},
         {244, 40, 2, kSubtitle},
         {130, 436, 2, ANAVIGATIE[language].view()},
-        {178, 460, 2, SBALK.view()},
+        {178, 460, 2, kLanguageBar},
     };
     for (int16_t line = 1; line <= 16; ++line)
         texts.push_back({96, 88 + 16 * line, 2, ATEKST[language][line].view()});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "image.h"
+#include "ProgramState.h"
 #include "keys.h"
 
 namespace shell_tests {
@@ -20,6 +21,7 @@ struct LanguageScreenRun {
     std::vector<PaletteImage> waits;  // the picture at each key wait, in order
     PaletteImage final;               // the picture when KIESTAAL has returned
     std::size_t keysLeft = 0;
+    DRELMIKS::Variables main;         // the main module's variables when KIESTAAL has returned
 };
 
 // Opens the window, sets the start values and runs KIESTAAL with the scripted keys; `ahead`

@@ -101,7 +101,7 @@ TEST(LanguageScreen, EveryCharacterCellShowsItsGlyph) {
 
 TEST(LanguageScreen, KeysTypedBeforeTheScreenAppearsHaveNoEffect) {
     const LanguageScreenRun run = RunLanguageScreen({Enter}, {Right, Right});
-    EXPECT_EQ(DRELMIKS::TAAL, 1);
+    EXPECT_EQ(run.main.TAAL, 1);
     EXPECT_TRUE(ImagesMatch("language-typed-ahead", run.waits.at(0), ExpectedScreen(1, 1)));
 }
 

@@ -37,11 +37,11 @@ TEST(LanguageTexts, TitlesKeyLinesAndBar) {
     EXPECT_EQ(ANAVIGATIE[1].view(), " navigeren met pijltoetsen,  bevestigen met KEY ");
     EXPECT_EQ(ANAVIGATIE[2].view(), "navigation with arrow-key, confirmation with KEY");
     EXPECT_EQ(ANAVIGATIE[3].view(), "navigation mit Pfeiltasten,  accordieren mit KEY");
-    EXPECT_EQ(SBALK.length(), 33u);
+    EXPECT_EQ(kLanguageBar.size(), 33u);
     // Each name lies inside its 12-character (96-pixel) cell of the bar.
-    EXPECT_EQ(SBALK.copy(1, 12), " Nederlands ");
-    EXPECT_EQ(SBALK.copy(13, 12), "  English   ");
-    EXPECT_EQ(SBALK.copy(25, 12), "  Deutsch");
+    EXPECT_EQ(kLanguageBar.substr(0, 12), " Nederlands ");
+    EXPECT_EQ(kLanguageBar.substr(12, 12), "  English   ");
+    EXPECT_EQ(kLanguageBar.substr(24, 12), "  Deutsch");
 }
 
 }  // namespace

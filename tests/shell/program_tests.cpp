@@ -12,7 +12,7 @@
 #include "DRELMIKS.h"
 #include "UNTVOCH0.h"
 #include "UNTVOCH1.h"
-#include "program.h"
+#include "ProgramContext.h"
 
 namespace shell_tests {
 namespace {
@@ -54,14 +54,15 @@ TEST_P(WholeRun, ChoosesTheLanguageRunsTheViewerAndEndsWithStatusZero) {
         if (index == 0) first = image;
     });
 
-    EXPECT_EQ(RunDrelmiks(backend), 0);
+    ProgramContext program(backend);
+    EXPECT_EQ(program.run(), 0);
     EXPECT_EQ(backend.keysLeft(), 0u);
     EXPECT_TRUE(backend.wasOpened());
     EXPECT_FALSE(backend.isOpen());
     EXPECT_TRUE(backend.errorBoxes().empty());
     EXPECT_TRUE(ImagesMatch("run-first-screen", first, ExpectedScreen(1, 1)));
-    EXPECT_EQ(DRELMIKS::TAAL, c.language);
-    EXPECT_EQ(UNTVOCH1::SBALK.copy(41, 4), c.exitLabel);
+    EXPECT_EQ(program.state.main.TAAL, c.language);
+    EXPECT_EQ(program.state.captions.SBALK.copy(41, 4), c.exitLabel);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WholeRun,
@@ -79,7 +80,7 @@ TEST_P(MissingDataFile, EndsWithRuntimeError2BeforeAnyWindowOpens) {
 
     HeadlessBackend backend({Enter, Enter});
     testing::internal::CaptureStderr();
-    const int status = RunDrelmiks(backend);
+    const int status = ProgramContext(backend).run();
     const std::string stderrText = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(status, 2);

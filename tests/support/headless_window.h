@@ -3,6 +3,7 @@
 // keys come from `backend`'s script.
 #include <gtest/gtest.h>
 
+#include "PlatformContext.h"
 #include "WinGraph.h"
 #include "headless.h"
 
@@ -11,15 +12,11 @@ namespace testing_support {
 class HeadlessWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetBackend(&backend);
         int16_t driver = 2, mode = 4;
         InitGraph(driver, mode, "test");
     }
-    void TearDown() override {
-        CloseGraph();
-        SetBackend(nullptr);
-    }
     HeadlessBackend backend;
+    PlatformContext platform{backend};
 };
 
 }  // namespace testing_support

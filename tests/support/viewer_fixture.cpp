@@ -3,12 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "UNTGRAPHICS.h"
 #include "WinGraph.h"
-#include "backend.h"
 #include "font.h"
-#include "UNTVOCH0.h"
-#include "UNTVOCH1.h"
 
 namespace viewer_tests {
 
@@ -24,12 +20,6 @@ void Report(std::ostringstream& out, int& count, int x, int y, uint8_t want, uin
 
 }  // namespace
 
-ViewerTest::~ViewerTest() {
-    CloseGraph();
-    UNTVOCH0::UNTVOCH0_DONE();
-    SetBackend(nullptr);
-}
-
 void ViewerTest::Open(const std::vector<DailyRecord>& days, const std::vector<ProfileRecord>& profiles) {
     OpenBytes(Concatenate(days), profiles);
 }
@@ -37,16 +27,14 @@ void ViewerTest::Open(const std::vector<DailyRecord>& days, const std::vector<Pr
 void ViewerTest::OpenBytes(const std::string& dailyFile, const std::vector<ProfileRecord>& profiles) {
     testing_support::WriteFile("DRELMIKS.WN1", dailyFile);
     testing_support::WriteFile("DRELMIKS.WN2", Concatenate(profiles));
-    UNTVOCH0::UNTVOCH0_INIT();
-    SetBackend(&backend_);
-    UNTGRAPHICS::GRHAALDRIVER();
-    SetTextStyle(0, 0, 2);
-    UNTGRAPHICS::GRKLEUR(Yellow);
-    UNTVOCH1::BIJSCHRIFT(2);
-    UNTVOCH0::RECNR = 0;
-    UNTVOCH0::LYSIM = 1;
-    UNTVOCH0::BUIS = 1;
-    UNTVOCH0::COR = false;
+    program_.openData();
+    program_.openWindow();
+    program_.enterViewer(2);
+    UNTVOCH0::Variables& d = Data();
+    d.RECNR = 0;
+    d.LYSIM = 1;
+    d.BUIS = 1;
+    d.COR = false;
 }
 
 uint8_t ViewerTest::At(int x, int y) const { return GraphImage().at(x, y); }

@@ -14,7 +14,8 @@
 #include "image.h"
 #include "records.h"
 #include "files.h"
-#include "GEEFLYSIM.h"
+#include "GeefLysimFrame.h"
+#include "ProgramContext.h"
 
 namespace viewer_tests {
 
@@ -27,8 +28,6 @@ constexpr int DayX(int index) { return 40 + 6 * index; }
 
 class ViewerTest : public ::testing::Test {
 protected:
-    ~ViewerTest() override;
-
     // Writes both files, opens them as the program's start-up does, opens the window and sets
     // the cursor to record 0, lysimeter 1, tube A, no correction.
     void Open(const std::vector<DailyRecord>& days, const std::vector<ProfileRecord>& profiles = {});
@@ -36,9 +35,11 @@ protected:
     void OpenBytes(const std::string& dailyFile, const std::vector<ProfileRecord>& profiles = {});
     uint8_t At(int x, int y) const;
     const PaletteImage& Image() const;
+    UNTVOCH0::Variables& Data() { return program_.state.data; }
 
     testing_support::ScopedWorkDir dir_;
     HeadlessBackend backend_;
+    ProgramContext program_{backend_};
     UNTVOCH1::GeefLysimFrame v_;
 };
 

@@ -21,7 +21,7 @@
 #include "plate_session.h"
 #include "UNTVOCH0.h"
 #include "fields.h"
-#include "program.h"
+#include "ProgramContext.h"
 
 namespace {
 
@@ -161,7 +161,6 @@ protected:
         daily_ = ReadFile(UNTVOCH0::NAAMVOBAL);
         profiles_ = ReadFile(UNTVOCH0::NAAMVOCHT);
     }
-    void TearDown() override { UNTVOCH0::UNTVOCH0_DONE(); }
 
     std::string Daily(int64_t record) const {
         return daily_.substr(std::size_t(record) * kDailyRecordSize, kDailyRecordSize);
@@ -176,6 +175,8 @@ protected:
 
     ScopedWorkDir dir_;
     std::string daily_, profiles_;
+    HeadlessBackend backend_;
+    ProgramContext program_{backend_};  // for the tool's pieces that read the data module
 };
 
 class PlateDay : public PlateSample {};
@@ -186,7 +187,7 @@ struct DayCase {
 };
 
 TEST_F(PlateDay, ResolvesRecordNumbersAndDatesOfTheData) {
-    UNTVOCH0::UNTVOCH0_INIT();
+    program_.openData();
     for (const DayCase& c : {DayCase{"1967-01-01", 1461}, DayCase{"1963-01-01", 0}, DayCase{"1971-12-31", 3286},
                              DayCase{"1968-02-29", 1885}, DayCase{"1461", 1461}, DayCase{"0", 0}}) {
         std::string why;
@@ -195,7 +196,7 @@ TEST_F(PlateDay, ResolvesRecordNumbersAndDatesOfTheData) {
 }
 
 TEST_F(PlateDay, RefusesTextsThatAreNoDayOfTheData) {
-    UNTVOCH0::UNTVOCH0_INIT();
+    program_.openData();
     for (const char* text : {"1962-12-31", "1972-01-01", "1967-02-29", "1967-13-01", "1967-1-1", "67-01-01",
                              "1461x", "", "tomorrow"}) {
         std::string why;
@@ -208,7 +209,7 @@ TEST_F(PlateDay, RefusesADateWhoseRecordHoldsAnotherDay) {
     std::string shifted = daily_;
     shifted.replace(1461 * kDailyRecordSize + kDayOfMonth - 1, kDayOfMonthWidth, "02");
     testing_support::WriteFile(UNTVOCH0::NAAMVOBAL, shifted);
-    UNTVOCH0::UNTVOCH0_INIT();
+    program_.openData();
     std::string why;
     EXPECT_FALSE(ResolveDay("1967-01-01", why).has_value());
     EXPECT_EQ(why, "record 1461 holds day \"02\", not day 1 of 1967-01-01");
@@ -247,7 +248,7 @@ TEST_F(PlateExport, TheFirstPlateInKeyModeAndInPlateModeIsTheViewersPictureAtTha
     {
         HeadlessBackend viewer({keys::Enter});
         viewer.onKeyWait([&waits](std::size_t, const PaletteImage& image) { waits.push_back(image); });
-        EXPECT_THROW(RunDrelmiks(viewer), ScriptExhausted);
+        EXPECT_THROW(ProgramContext(viewer).run(), ScriptExhausted);
     }
     ASSERT_EQ(waits.size(), 2u);  // the language screen, then the first plate with its command bar
 

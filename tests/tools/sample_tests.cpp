@@ -8,7 +8,9 @@
 #include "data_check.h"
 #include "sample_data.h"
 #include "files.h"
+#include "ProgramContext.h"
 #include "UNTVOCH0.h"
+#include "headless.h"
 #include "fields.h"
 
 namespace {
@@ -63,9 +65,12 @@ TEST(SampleData, TheDataModuleFindsEveryDayFrom1January1963To31December1971) {
     ScopedWorkDir dir;
     std::filesystem::copy(DRELMIKS_SAMPLE_DIR "/DRELMIKS.WN1", UNTVOCH0::NAAMVOBAL);
     std::filesystem::copy(DRELMIKS_SAMPLE_DIR "/DRELMIKS.WN2", UNTVOCH0::NAAMVOCHT);
-    UNTVOCH0::UNTVOCH0_INIT();
-    EXPECT_EQ(UNTVOCH0::XRECNR, kDays - 1);
-    UNTVOCH0::UNTVOCH0_DONE();
+    {
+        HeadlessBackend backend;
+        ProgramContext program(backend);
+        program.openData();
+        EXPECT_EQ(program.state.data.XRECNR, kDays - 1);
+    }
 
     struct Day {
         int64_t record;

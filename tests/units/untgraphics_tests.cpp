@@ -5,6 +5,7 @@
 #include <string>
 
 #include "UNTGRAPHICS.h"
+#include "PlatformContext.h"
 #include "WinGraph.h"
 #include "headless.h"
 #include "palette.h"
@@ -25,15 +26,9 @@ struct CaptionBackend : HeadlessBackend {
 
 class Screen : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetBackend(&backend);
-        GRHAALDRIVER();
-    }
-    void TearDown() override {
-        CloseGraph();
-        SetBackend(nullptr);
-    }
+    void SetUp() override { GRHAALDRIVER(); }
     CaptionBackend backend;
+    PlatformContext platform{backend};
 };
 
 bool Inside(int x, int y, int x1, int y1, int x2, int y2) {

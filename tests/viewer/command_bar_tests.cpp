@@ -6,7 +6,11 @@
 
 #include "WinGraph.h"
 #include "keys.h"
-#include "GEEFLYSIM.h"
+#include "GEEFPROFIEL.h"
+#include "IntText.h"
+#include "KEUZE.h"
+#include "MAAKPLAAT.h"
+#include "surface_correction.h"
 #include "UNTVOCH0.h"
 #include "UNTVOCH1.h"
 #include "viewer_fixture.h"
@@ -68,35 +72,35 @@ TEST_F(CommandBar, EachCellAppliesItsCommandAndChangesNothingElse) {
     };
     for (int cell = 1; cell <= 20; ++cell) {
         SCOPED_TRACE(cell);
-        UNTVOCH0::RECNR = start.RECNR;
-        UNTVOCH0::LYSIM = start.LYSIM;
-        UNTVOCH0::BUIS = start.BUIS;
-        UNTVOCH0::COR = start.COR;
+        Program().data.RECNR = start.RECNR;
+        Program().data.LYSIM = start.LYSIM;
+        Program().data.BUIS = start.BUIS;
+        Program().data.COR = start.COR;
         v_.STOPPEN = false;
         Run(cell, {keys::Enter});
-        const Cursor now = {UNTVOCH0::RECNR, UNTVOCH0::LYSIM, UNTVOCH0::BUIS, UNTVOCH0::COR, v_.STOPPEN};
+        const Cursor now = {Program().data.RECNR, Program().data.LYSIM, Program().data.BUIS, Program().data.COR, v_.STOPPEN};
         EXPECT_EQ(now, expected[cell]);
         EXPECT_EQ(v_.KSP, cell);
     }
 }
 
 TEST_F(CommandBar, DayStepsAreAppliedWithoutBounds) {
-    UNTVOCH0::RECNR = 0;
+    Program().data.RECNR = 0;
     Run(5, {keys::Enter});
-    EXPECT_EQ(UNTVOCH0::RECNR, -1);
-    UNTVOCH0::RECNR = 100;
+    EXPECT_EQ(Program().data.RECNR, -1);
+    Program().data.RECNR = 100;
     Run(1, {keys::Enter});
-    EXPECT_EQ(UNTVOCH0::RECNR, -265);
+    EXPECT_EQ(Program().data.RECNR, -265);
     Run(10, {keys::Enter});
     Run(10, {keys::Enter});
-    EXPECT_EQ(UNTVOCH0::RECNR, 465);
+    EXPECT_EQ(Program().data.RECNR, 465);
 }
 
 TEST_F(CommandBar, TheCorrectionSwitchTwiceRestoresIt) {
-    UNTVOCH0::COR = false;
+    Program().data.COR = false;
     Run(16, {keys::Enter});
     Run(16, {keys::Enter});
-    EXPECT_FALSE(UNTVOCH0::COR);
+    EXPECT_FALSE(Program().data.COR);
 }
 
 TEST_F(CommandBar, ArrowsAndTheirCapitalLettersStepWithWrapAroundAndOtherKeysConfirm) {
@@ -141,7 +145,7 @@ TEST_F(CommandBar, KeysTypedWhileThePlateWasDrawnDoNothing) {
 }
 
 TEST_F(CommandBar, OneFrameFollowsTheHighlightAndNoneRemainsAfterConfirmation) {
-    UNTVOCH0::LYSIM = 3;
+    Program().data.LYSIM = 3;
     SetLineStyle(DottedLn, 0, 1);  // as a plate leaves it whose last day is the first of a month
     Run(19, {keys::Right, keys::Right, keys::Left, keys::Enter});
     ASSERT_EQ(waits_.size(), 4u);
@@ -150,12 +154,12 @@ TEST_F(CommandBar, OneFrameFollowsTheHighlightAndNoneRemainsAfterConfirmation) {
     EXPECT_EQ(FrameMismatch(waits_[2], 1), "");
     EXPECT_EQ(FrameMismatch(waits_[3], 20), "");
     EXPECT_EQ(FrameMismatch(Image(), 0), "");
-    EXPECT_EQ(UNTVOCH0::BUIS, 4);
+    EXPECT_EQ(Program().data.BUIS, 4);
 }
 
 TEST_F(CommandBar, TheBarOpensOnTheLastChosenCommand) {
     Run(11, {keys::Right, keys::Right, keys::Right, keys::Enter});
-    EXPECT_EQ(UNTVOCH0::LYSIM, 3);
+    EXPECT_EQ(Program().data.LYSIM, 3);
     waits_.clear();
     backend_.addKeys({keys::Enter});
     UNTVOCH1::KEUZE(v_);
@@ -165,7 +169,7 @@ TEST_F(CommandBar, TheBarOpensOnTheLastChosenCommand) {
 
 TEST_F(CommandBar, TheLabelsLieInYellowOnTheRedBarAndTheNextPlateGetsAYellowFill) {
     Run(11, {keys::Enter});
-    EXPECT_EQ(TextMismatch(Image(), 4, 469, UNTVOCH1::SBALK, kYellow, kRed, {479}), "");
+    EXPECT_EQ(TextMismatch(Image(), 4, 469, Program().captions.SBALK, kYellow, kRed, {479}), "");
     // Erasing the frame in red also takes the label pixels on its bottom edge.
     EXPECT_EQ(CountPixels(Image(), 320, 479, 352, 479, kRed), 33);
     EXPECT_EQ(CountPixels(Image(), 0, 466, 639, 468, kRed), 3 * 640);

@@ -8,7 +8,11 @@
 #include "WinGraph.h"
 #include "keys.h"
 #include "image_compare.h"
-#include "GEEFLYSIM.h"
+#include "GEEFPROFIEL.h"
+#include "IntText.h"
+#include "KEUZE.h"
+#include "MAAKPLAAT.h"
+#include "surface_correction.h"
 #include "UNTVOCH0.h"
 #include "viewer_fixture.h"
 
@@ -64,11 +68,11 @@ TEST_F(Plate, AHandWrittenRecordIsCutAtItsFixedPositionsAndItsUnreadCharactersDo
     std::string file = Concatenate(days);
     file.replace(92 * 81, 81, written);
     OpenBytes(file, std::vector<ProfileRecord>(20));
-    UNTVOCH0::LYSIM = 2;
-    UNTVOCH0::RECNR = 100;  // the same day built field by field ends this window
+    Program().data.LYSIM = 2;
+    Program().data.RECNR = 100;  // the same day built field by field ends this window
     MAAKPLAAT(v_);
     const PaletteImage fromBuilt = Image();
-    UNTVOCH0::RECNR = 0;  // the hand-written day ends this one
+    Program().data.RECNR = 0;  // the hand-written day ends this one
     SetLineStyle(SolidLn, 0, 1);  // as the command bar leaves it between plates
     MAAKPLAAT(v_);
 
@@ -80,7 +84,7 @@ TEST_F(Plate, AHandWrittenRecordIsCutAtItsFixedPositionsAndItsUnreadCharactersDo
     EXPECT_EQ(v_.YRC, 93);
     EXPECT_EQ(v_.YDR, 396);
     EXPECT_EQ(v_.YPB, 379);
-    EXPECT_EQ(UNTVOCH0::RECNRV, 0) << "a lone non-blank character: a profile, from record 0";
+    EXPECT_EQ(Program().data.RECNRV, 0) << "a lone non-blank character: a profile, from record 0";
     EXPECT_TRUE(testing_support::ImagesMatch("hand-written-record", Image(), fromBuilt));
 }
 
@@ -184,7 +188,7 @@ TEST_F(Plate, OnlyTheSelectedLysimetersFieldsAreDrawn) {
     days[12].drain(3, 700);
     days[14].level(3, 150);
     Open(days);
-    UNTVOCH0::LYSIM = 3;
+    Program().data.LYSIM = 3;
     MAAKPLAAT(v_);
     EXPECT_EQ(CountPixels(Image(), DayX(10), 370, DayX(10) + 5, 444, kYellow), 6) << "row 385 only";
     EXPECT_EQ(CountPixels(Image(), DayX(12) + 1, 385, DayX(12) + 5, 396, kYellow), 5 * 12);
@@ -238,7 +242,7 @@ TEST_F(Plate, FirstDaysOfAMonthGetDottedLinesAndTheirMonthLabel) {
 
 TEST_F(Plate, TheEndOfDataMarkFollowsTheLastRecordOfTheFile) {
     Open(Days(100));
-    UNTVOCH0::RECNR = 7;  // the last window
+    Program().data.RECNR = 7;  // the last window
     MAAKPLAAT(v_);
     EXPECT_EQ(v_.ADRES, 7);
     EXPECT_EQ(DottedMismatch(Image(), 598, 32, 598, 95, kYellow, kBlue), "");
@@ -246,7 +250,7 @@ TEST_F(Plate, TheEndOfDataMarkFollowsTheLastRecordOfTheFile) {
     EXPECT_EQ(DottedMismatch(Image(), 598, 445, 598, 385, kYellow, kBlue, {433, 421, 409, 397}), "");
     EXPECT_EQ(TextMismatch(Image(), 600, 31, "eof", kYellow, kBlue), "");
 
-    UNTVOCH0::RECNR = 6;
+    Program().data.RECNR = 6;
     MAAKPLAAT(v_);
     EXPECT_EQ(CountPixels(Image(), 598, 20, 598, 94, kYellow), 0);
     EXPECT_EQ(CountPixels(Image(), 600, 20, 639, 46, kYellow), 0);
@@ -256,7 +260,7 @@ TEST_F(Plate, AShortFileIsShownFromItsFirstRecordWithTheEndMarkAfterItsLastDay) 
     auto days = Days(50);
     days[49].rain(100);
     Open(days);
-    UNTVOCH0::RECNR = 20;
+    Program().data.RECNR = 20;
     MAAKPLAAT(v_);
     EXPECT_EQ(v_.ADRES, 0);
     EXPECT_EQ(v_.TELLER, 50);
@@ -281,8 +285,8 @@ TEST_F(Plate, TheSurfaceCaptionStandsBesideTheSurfaceLineOnlyWithoutCorrection) 
     EXPECT_EQ(TextMismatch(Image(), 0, 131, "surface", kYellow, kBlue), "");
     EXPECT_EQ(TextMismatch(Image(), 0, 356, "gutter", kYellow, kBlue), "");
 
-    UNTVOCH0::COR = true;
-    UNTVOCH0::BUIS = 2;
+    Program().data.COR = true;
+    Program().data.BUIS = 2;
     MAAKPLAAT(v_);
     EXPECT_EQ(v_.YYOP, 152);
     EXPECT_EQ(CountPixels(Image(), 0, 110, 300, 300, kYellow), 0);
@@ -295,13 +299,13 @@ TEST_F(Plate, TheCorrectionMovesTheSurfaceLineOfEveryLysimeterAndTube) {
     for (int l = 1; l <= 4; ++l) days[20].pointer(l, 0);
     std::vector<ProfileRecord> profiles(3);
     Open(days, profiles);
-    UNTVOCH0::COR = true;
+    Program().data.COR = true;
     const int axis = DayX(20) + 3, zero = DayX(20) - 15;
     for (int l = 1; l <= 4; ++l)
         for (int b = 1; b <= 4; ++b) {
             SCOPED_TRACE(testing::Message() << "lysimeter " << l << " tube " << b);
-            UNTVOCH0::LYSIM = int16_t(l);
-            UNTVOCH0::BUIS = int16_t(b);
+            Program().data.LYSIM = int16_t(l);
+            Program().data.BUIS = int16_t(b);
             MAAKPLAAT(v_);
             const int surface = expected[l - 1][b - 1];
             EXPECT_EQ(v_.YYOP, surface);
@@ -349,7 +353,7 @@ TEST_F(PlateWindow, OneDayBackFromTheFirstRecordSignalsOnceAndResetsTheRequest) 
     Open(Days(200));
     EXPECT_EQ(Redraw(), 0);
     EXPECT_EQ(Command(5), 1);  // -1d
-    EXPECT_EQ(UNTVOCH0::RECNR, 0);
+    EXPECT_EQ(Program().data.RECNR, 0);
     EXPECT_EQ(v_.ADRES, 0);
     EXPECT_EQ(Command(6), 0);  // +1d moves the window at once
     EXPECT_EQ(v_.ADRES, 1);
@@ -357,29 +361,29 @@ TEST_F(PlateWindow, OneDayBackFromTheFirstRecordSignalsOnceAndResetsTheRequest) 
 
 TEST_F(PlateWindow, ARequestPastTheLastWindowSignalsAtEveryRedraw) {
     Open(Days(200));
-    UNTVOCH0::RECNR = UNTVOCH0::XRECNR;
+    Program().data.RECNR = Program().data.XRECNR;
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Redraw(), 1);
         EXPECT_EQ(v_.ADRES, 199 - 92);
-        EXPECT_EQ(UNTVOCH0::RECNR, 199);
+        EXPECT_EQ(Program().data.RECNR, 199);
     }
-    UNTVOCH0::RECNR = 199 - 92;
+    Program().data.RECNR = 199 - 92;
     EXPECT_EQ(Redraw(), 0);
 }
 
 TEST_F(PlateWindow, AfterAYearPastTheEndElevenMonthsBackKeepTheWindowAndTheTwelfthMovesIt) {
     Open(Days(200));
     const int last = 199 - 92;
-    UNTVOCH0::RECNR = 199 - 100;
+    Program().data.RECNR = 199 - 100;
     EXPECT_EQ(Command(10), 1);  // +1j
-    EXPECT_EQ(UNTVOCH0::RECNR, 199 + 265);
+    EXPECT_EQ(Program().data.RECNR, 199 + 265);
     for (int i = 1; i <= 11; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Command(3), 1);  // -1m
         EXPECT_EQ(v_.ADRES, last);
     }
     EXPECT_EQ(Command(3), 0);
-    EXPECT_EQ(UNTVOCH0::RECNR, 199 - 95);
+    EXPECT_EQ(Program().data.RECNR, 199 - 95);
     EXPECT_EQ(v_.ADRES, 199 - 95);
 }
 

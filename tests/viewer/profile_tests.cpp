@@ -8,7 +8,11 @@
 #include "UNTGRAPHICS.h"
 #include "error_code.h"
 #include "WinGraph.h"
-#include "GEEFLYSIM.h"
+#include "GEEFPROFIEL.h"
+#include "IntText.h"
+#include "KEUZE.h"
+#include "MAAKPLAAT.h"
+#include "surface_correction.h"
 #include "UNTVOCH0.h"
 #include "UNTVOCH1.h"
 #include "fields.h"
@@ -26,18 +30,18 @@ protected:
     // Draws the profile that `pointer` leads to for the selected lysimeter and tube, with the
     // surface line where the plate puts it.
     void Draw(const std::string& pointer) {
-        using namespace UNTVOCH0;
+        UNTVOCH0::Variables& d = Data();
         UNTGRAPHICS::GRSCHERM(Yellow, Blue);
-        SREC = DailyRecord().pointer(LYSIM, pointer).text();
+        d.SREC = DailyRecord().pointer(d.LYSIM, pointer).text();
         v_.XX = kXX;
         v_.YY0 = 385;
-        v_.YYOP = 135 + (COR ? UNTVOCH1::SurfaceCorrection() : 0);
-        UNTVOCH1::GEEFPROFIEL(v_, fields::LysimeterPos(LYSIM));
+        v_.YYOP = 135 + (d.COR ? UNTVOCH1::SurfaceCorrection() : 0);
+        UNTVOCH1::GEEFPROFIEL(v_, fields::LysimeterPos(d.LYSIM));
     }
     void Select(int lysimeter, int tube, bool correction = false) {
-        UNTVOCH0::LYSIM = int16_t(lysimeter);
-        UNTVOCH0::BUIS = int16_t(tube);
-        UNTVOCH0::COR = correction;
+        Program().data.LYSIM = int16_t(lysimeter);
+        Program().data.BUIS = int16_t(tube);
+        Program().data.COR = correction;
     }
     // The "+" of a value whose mark lies `offset` pixels right of moisture 0, at `depth` cm.
     std::string MarkMismatch(int offset, int depth) const {

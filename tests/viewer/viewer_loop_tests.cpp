@@ -12,7 +12,7 @@
 #include "files.h"
 #include "UNTVOCH0.h"
 #include "UNTVOCH1.h"
-#include "program.h"
+#include "ProgramContext.h"
 #include "viewer_fixture.h"
 
 namespace viewer_tests {
@@ -26,8 +26,8 @@ TEST_F(ViewerLoop, StartsOnJanuary1967LysimeterThreeMeanProfileAndExitsFromTheOp
     auto days = Days(1600);
     days[1461].rain(100);
     Open(days);
-    UNTVOCH0::LYSIM = 1;
-    UNTVOCH0::COR = true;
+    Program().data.LYSIM = 1;
+    Program().data.COR = true;
     std::vector<PaletteImage> waits;
     backend_.onKeyWait([&waits](std::size_t, const PaletteImage& image) { waits.push_back(image); });
     backend_.addKeys({keys::Enter});
@@ -40,10 +40,10 @@ TEST_F(ViewerLoop, StartsOnJanuary1967LysimeterThreeMeanProfileAndExitsFromTheOp
     EXPECT_EQ(TextMismatch(waits[0], 0, 131, "surface", kYellow, kBlue), "") << "no correction";
     EXPECT_EQ(CountPixels(waits[0], DayX(0) + 1, 80, DayX(0) + 5, 95, kYellow), 5 * 16);
     EXPECT_EQ(CountPixels(waits[0], 320, 466, 352, 466, kYellow), 33) << "cell 11 highlighted";
-    EXPECT_EQ(UNTVOCH0::RECNR, 1461);
-    EXPECT_EQ(UNTVOCH0::LYSIM, 3);
-    EXPECT_EQ(UNTVOCH0::BUIS, 4);
-    EXPECT_FALSE(UNTVOCH0::COR);
+    EXPECT_EQ(Program().data.RECNR, 1461);
+    EXPECT_EQ(Program().data.LYSIM, 3);
+    EXPECT_EQ(Program().data.BUIS, 4);
+    EXPECT_FALSE(Program().data.COR);
     EXPECT_EQ(CountPixels(Image(), 0, 0, 639, 479, kBlue), 640 * 480) << "cleared on exit";
 }
 
@@ -66,7 +66,7 @@ TEST_F(ViewerLoop, EveryConfirmedCommandRedrawsThePlateAndTheExitCellEndsIt) {
     EXPECT_EQ(TextMismatch(waits[2], 0, 0, "LYSIMETER-1", kYellow, kBlue), "");
     EXPECT_EQ(CountPixels(waits[3], 0, 0, 639, 400, kRed), 0);
     EXPECT_EQ(waits[3], waits[2]);
-    EXPECT_EQ(UNTVOCH0::LYSIM, 1);
+    EXPECT_EQ(Program().data.LYSIM, 1);
     EXPECT_EQ(backend_.keysLeft(), 0u);
 }
 
@@ -89,7 +89,7 @@ TEST(WholeProgram, ToursAllTwentyCommandsAndEndsWithStatusZeroLeavingTheDataUnto
     HeadlessBackend backend(script);
 
     testing::internal::CaptureStdout();
-    const int status = RunDrelmiks(backend);
+    const int status = ProgramContext(backend).run();
     testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(status, 0);

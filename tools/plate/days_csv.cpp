@@ -7,7 +7,8 @@
 #include <string_view>
 
 #include "Val.h"
-#include "GEEFLYSIM.h"
+#include "GEEFPROFIEL.h"
+#include "ProgramState.h"
 #include "UNTVOCH0.h"
 #include "fields.h"
 
@@ -34,7 +35,10 @@ std::string Number(double value) {
 
 bool WriteDaysCsv(const std::string& path, int32_t windowStart, int16_t days, const PlateView& view,
                   std::string& why) {
-    using namespace UNTVOCH0;
+    using UNTVOCH0::ReadDailyRecord;
+    UNTVOCH0::Variables& d = Program().data;
+    auto& F = d.F;
+    const auto& SREC = d.SREC;
     std::unique_ptr<std::FILE, FileCloser> out(std::fopen(path.c_str(), "w"));
     if (!out) {
         why = path + ": " + std::strerror(errno);

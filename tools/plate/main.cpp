@@ -11,8 +11,7 @@
 #include "plate_session.h"
 #include "runerror.h"
 #include "png_image.h"
-#include "UNTVOCH0.h"
-#include "program.h"
+#include "ProgramContext.h"
 
 namespace {
 
@@ -40,7 +39,8 @@ int ExportKeyRun(const PlateOptions& o, const std::string& prefix) {
     });
     int status = 0;
     try {
-        status = RunDrelmiks(backend);
+        ProgramContext program(backend);
+        status = program.run();
     } catch (const ScriptExhausted&) {
         // The keys ran out while the program waited for the next one: a normal end here.
     }
@@ -99,6 +99,8 @@ int main(int argc, char** argv) {
     try {
         return ExportPlates(*options, prefix);
     } catch (const RuntimeError& error) {
-        return ReportRuntimeError(error);
+        // The session has ended with its window; the error's text is all there is to show.
+        std::fputs(RuntimeErrorText(error).c_str(), stderr);
+        return error.code;
     }
 }

@@ -3,37 +3,30 @@
 #include <charconv>
 #include <chrono>
 
-#include "UNTGRAPHICS.h"
-#include "Val.h"
-#include "WinGraph.h"
 #include "DRELMIKS.h"
-#include "GEEFLYSIM.h"
+#include "KEUZE.h"
+#include "MAAKPLAAT.h"
 #include "UNTVOCH0.h"
 #include "UNTVOCH1.h"
+#include "Val.h"
 #include "fields.h"
 
 PlateSession::PlateSession(int16_t language) {
-    SetBackend(&backend_);
-    UNTVOCH0::UNTVOCH0_INIT();
-    UNTGRAPHICS::GRHAALDRIVER();
+    program_.openData();
+    program_.openWindow();
     DRELMIKS::INITIEER();
     for (int16_t step = 1; step < language; ++step) backend_.addKeys({keys::Right});
     backend_.addKeys({keys::Enter});
     DRELMIKS::KIESTAAL();
-    UNTVOCH1::BIJSCHRIFT(DRELMIKS::TAAL);
-}
-
-PlateSession::~PlateSession() {
-    CloseGraph();
-    UNTVOCH0::UNTVOCH0_DONE();
-    SetBackend(nullptr);
+    UNTVOCH1::BIJSCHRIFT(program_.state.main.TAAL);
 }
 
 PaletteImage PlateSession::render(const PlateView& view, int32_t& windowStart, int16_t& days) {
-    UNTVOCH0::RECNR = view.firstDay;
-    UNTVOCH0::LYSIM = view.lysimeter;
-    UNTVOCH0::BUIS = view.tube;
-    UNTVOCH0::COR = view.correction;
+    UNTVOCH0::Variables& d = program_.state.data;
+    d.RECNR = view.firstDay;
+    d.LYSIM = view.lysimeter;
+    d.BUIS = view.tube;
+    d.COR = view.correction;
     UNTVOCH1::GeefLysimFrame frame;
     UNTVOCH1::MAAKPLAAT(frame);
     windowStart = frame.ADRES;
@@ -68,18 +61,19 @@ std::optional<int32_t> ResolveDay(const std::string& text, std::string& why) {
         return std::nullopt;
     }
     const auto days = (sys_days{date} - sys_days{1963y / January / 1}).count();
-    if (days < 0 || days > UNTVOCH0::XRECNR) {
+    UNTVOCH0::Variables& data = Program().data;
+    if (days < 0 || days > data.XRECNR) {
         why = text + " lies outside the daily records (record " + std::to_string(days) + ")";
         return std::nullopt;
     }
-    UNTVOCH0::F.seek(days);
+    data.F.seek(days);
     UNTVOCH0::ReadDailyRecord();
     int fc = 0;
     const int32_t dayField =
-        ValInt(UNTVOCH0::SREC.copy(fields::kDayOfMonth, fields::kDayOfMonthWidth), fc);
+        ValInt(data.SREC.copy(fields::kDayOfMonth, fields::kDayOfMonthWidth), fc);
     if (fc != 0 || dayField != int32_t(d)) {
         why = "record " + std::to_string(days) + " holds day \"" +
-              std::string(UNTVOCH0::SREC.copy(fields::kDayOfMonth, fields::kDayOfMonthWidth)) +
+              std::string(data.SREC.copy(fields::kDayOfMonth, fields::kDayOfMonthWidth)) +
               "\", not day " + std::to_string(d) + " of " + text;
         return std::nullopt;
     }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "ProgramContext.h"
 #include "headless.h"
 
 struct PlateView {
@@ -19,7 +20,6 @@ public:
     // Opens the data files of the working directory and confirms `language` on the
     // introduction screen. Run-time errors propagate as RuntimeError.
     explicit PlateSession(int16_t language);
-    ~PlateSession();
     PlateSession(const PlateSession&) = delete;
     PlateSession& operator=(const PlateSession&) = delete;
 
@@ -29,6 +29,7 @@ public:
 
 private:
     HeadlessBackend backend_;
+    ProgramContext program_{backend_};
 };
 
 // The record number of a day given as a record number or as a date YYYY-MM-DD (days since

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "WinCrt.h"
+#include "PlatformContext.h"
 #include "WinGraph.h"
 #include "headless.h"
 #include "palette.h"
@@ -96,7 +97,7 @@ int RunHeadless(const char* out, const std::vector<int>& codes) {
     HeadlessBackend backend(script);
     PaletteImage last;
     backend.onKeyWait([&](std::size_t, const PaletteImage& image) { last = image; });
-    SetBackend(&backend);
+    PlatformContext platform(backend);
     try {
         Run();
     } catch (const ScriptExhausted&) {
@@ -114,7 +115,7 @@ int main(int argc, char** argv) {
         return RunHeadless(args[1].c_str(), codes);
     }
     SdlBackend window;
-    SetBackend(&window);
+    PlatformContext platform(window);
     try {
         if (args.size() == 2 && args[0] == "--error") {
             Open();
@@ -126,11 +127,10 @@ int main(int argc, char** argv) {
         }
         Run();
     } catch (const RuntimeError& error) {
-        return ReportRuntimeError(error);
+        return platform.reportRuntimeError(error);
     } catch (const NoWindowError& error) {
         std::fprintf(stderr, "window_probe: no window: %s\n", error.what());
         return 1;
     }
-    CloseGraph();
     return 0;
 }

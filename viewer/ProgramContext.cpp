@@ -1,0 +1,47 @@
+#include "ProgramContext.h"
+
+#include <cstdio>
+
+#include "DRELMIKS.h"
+#include "UNTGRAPHICS.h"
+#include "UNTVOCH0.h"
+#include "UNTVOCH1.h"
+#include "WinGraph.h"
+
+ProgramContext::ProgramContext(Backend& backend)
+    : platform(backend), previous_(SetCurrentProgram(&state)) {}
+
+ProgramContext::~ProgramContext() {
+    // The files close with `state`, the window with `platform`.
+    ProgramState* now = SetCurrentProgram(previous_);
+    if (now != &state) SetCurrentProgram(now);  // another context is current: it stays so
+}
+
+void ProgramContext::makeCurrent() {
+    platform.makeCurrent();
+    SetCurrentProgram(&state);
+}
+
+int ProgramContext::run() {
+    try {
+        openData();
+        DRELMIKS::MainSequence();
+        platform.closeWindow();  // the run ends: the window goes, the status is 0
+    } catch (const RuntimeError& error) {
+        return reportRuntimeError(error);
+    } catch (const NoWindowError& error) {
+        std::fprintf(stderr, "drelmiks: no window can be opened: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
+
+void ProgramContext::openData() { UNTVOCH0::UNTVOCH0_INIT(); }
+
+void ProgramContext::openWindow() { UNTGRAPHICS::GRHAALDRIVER(); }
+
+void ProgramContext::enterViewer(int16_t language) {
+    SetTextStyle(DRELMIKS::FNT, 0, 2);
+    UNTGRAPHICS::GRKLEUR(Yellow);
+    UNTVOCH1::BIJSCHRIFT(language);
+}

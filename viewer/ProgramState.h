@@ -1,0 +1,81 @@
+#pragma once
+// The module-level variables of the program's own modules, one group per module, as one run of
+// the program holds them. The modules reach them through Program(): the state of the run whose
+// context is current (ProgramContext.h makes and ends it).
+#include <array>
+#include <cstdint>
+
+#include "ShortString.h"
+#include "UNTPROGDELEN.h"
+#include "recfile.h"
+
+namespace DRELMIKS {
+
+// The main module: the language choice.
+struct Variables {
+    int16_t TAAL = 0;  // chosen language: 1 Dutch, 2 English, 3 German
+    int16_t KTL = 0;   // highlighted cell of the language bar, 1 to 3
+    int16_t KMM = 0;   // the cell highlighted before the last step
+    bool UIT = false;  // the last key confirmed
+    char KR = 0;       // the last key read
+};
+
+}  // namespace DRELMIKS
+
+namespace UNTVOCH0 {
+
+struct RECWN1 {
+    std::array<uint8_t, 81> DATA;
+};
+struct RECWN2 {
+    std::array<uint8_t, 91> DATA;
+};
+
+// The data module: both record files, their buffers and text copies, the record count and the
+// cursor through which the viewer says what it shows.
+struct Variables {
+    RecordFile F;  // DRELMIKS.WN1, record size 81
+    RECWN1 REC{};
+    ShortString<81> SREC;
+    int32_t RECNR = 0;   // requested first record of the plate's window
+    int32_t XRECNR = 0;  // number of the last whole record of DRELMIKS.WN1
+    int16_t LYSIM = 0;   // 1 to 4
+    int16_t BUIS = 0;    // 1 A, 2 B, 3 C, 4 M (the mean)
+    bool COR = false;    // the surface-height correction is shown
+    RecordFile FV;       // DRELMIKS.WN2, record size 91
+    RECWN2 RECV{};
+    ShortString<91> SRECV;
+    int32_t RECNRV = 0;  // first profile record of the profile being drawn
+};
+
+}  // namespace UNTVOCH0
+
+namespace UNTVOCH1 {
+
+// The viewer module: the captions of the chosen language, empty until BIJSCHRIFT sets them.
+struct Captions {
+    ShortString<80> SBALK;   // labels of the 20 command cells
+    ShortString<80> SCORRG;  // word under the corrected surface height
+    ShortString<80> SWATER;  // caption of the free-water scale
+    ShortString<30> SBUISA, SBUISB, SBUISC, SBUISM;  // plate titles per tube
+    ShortString<30> SNEERS;  // caption of the precipitation scale
+    ShortString<30> SOPP;    // label of the soil-surface line
+    ShortString<30> SGOOT;   // label of the gutter level
+    ShortString<30> SDRAIN;  // caption of the drain-outflow scale
+};
+
+}  // namespace UNTVOCH1
+
+struct ProgramState {
+    DRELMIKS::Variables main;
+    UNTPROGDELEN::Variables keys;
+    UNTVOCH0::Variables data;
+    UNTVOCH1::Captions captions;
+};
+
+// The state of the current run. Using a module without a current run is a fault of the
+// caller: it is asserted.
+ProgramState& Program();
+
+// Makes `state` the current run's state and returns the one that was current (or null).
+ProgramState* SetCurrentProgram(ProgramState* state);
