@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "language_screen.h"
@@ -69,6 +70,43 @@ INSTANTIATE_TEST_SUITE_P(Languages, WholeRun,
                          testing::Values(LanguageRun{{}, 1, "UIT "},
                                          LanguageRun{{Right}, 2, "QTT "},
                                          LanguageRun{{Left}, 3, "AUS "}));
+
+// Pictures at every key wait of a whole run on `script`; `atWait` runs at each wait, inside it.
+std::vector<PaletteImage> RunPictures(const std::vector<Key>& script,
+                                      const std::function<void(std::size_t)>& atWait = {}) {
+    HeadlessBackend backend(script);
+    std::vector<PaletteImage> pictures;
+    backend.onKeyWait([&](std::size_t index, const PaletteImage& image) {
+        pictures.push_back(image);
+        if (atWait) atWait(index);
+    });
+    EXPECT_EQ(ProgramContext(backend).run(), 0);
+    return pictures;
+}
+
+TEST(TwoRuns, AWholeRunInsideAnotherLeavesTheOuterRunsPicturesKeysAndCursorAlone) {
+    ScopedWorkDir dir;
+    ASSERT_NO_FATAL_FAILURE(CopySample(UNTVOCH0::NAAMVOBAL));
+    ASSERT_NO_FATAL_FAILURE(CopySample(UNTVOCH0::NAAMVOCHT));
+    // English, then "+1m" and lysimeter 1 (cell 12), then the exit cell.
+    const std::vector<Key> outer = {Right, Enter, Left, Left, Left, Enter, Right, Right, Right, Right,
+                                    Enter, Left, Enter};
+    const std::vector<PaletteImage> alone = RunPictures(outer);
+
+    int innerStatus = -1;
+    const std::vector<PaletteImage> interrupted = RunPictures(outer, [&](std::size_t index) {
+        if (index != 3) return;  // the outer run waits in its first plate's command bar
+        // German, "-1d", then the exit cell: other captions, another cursor, its own keys.
+        HeadlessBackend inner({Left, Enter, Left, Left, Left, Left, Left, Left, Enter, Right, Right,
+                               Right, Right, Right, Right, Enter});
+        innerStatus = ProgramContext(inner).run();
+    });
+
+    EXPECT_EQ(innerStatus, 0);
+    ASSERT_EQ(interrupted.size(), alone.size());
+    for (std::size_t i = 0; i < alone.size(); ++i)
+        EXPECT_TRUE(ImagesMatch("two-runs-" + std::to_string(i), interrupted[i], alone[i]));
+}
 
 class MissingDataFile : public testing::TestWithParam<const char*> {};
 
