@@ -16,6 +16,7 @@
 
 #include "DRELMIKS.h"
 #include "ProgramContext.h"
+#include "fields.h"
 #include "headless.h"
 #include "runerror.h"
 
@@ -58,7 +59,7 @@ void WriteFile(const char* name, const std::string& bytes) {
 
 bool Defined(int code) {
     switch (code) {
-        case 2: case 5: case 21: case 22: case 100: case 201: case 215: return true;
+        case 2: case 5: case 21: case 22: case 29: case 100: case 201: case 215: return true;
         default: return false;
     }
 }
@@ -76,8 +77,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Input in(data, size);
-    WriteFile("DRELMIKS.WN1", in.take(in.takeLength()));
-    WriteFile("DRELMIKS.WN2", in.take(in.takeLength()));
+    WriteFile(fields::kDailyFileName, in.take(in.takeLength()));
+    WriteFile(fields::kProfileFileName, in.take(in.takeLength()));
     std::vector<Key> script;
     while (!in.done() && script.size() < 64) script.push_back(KeyFor(uint8_t(in.take(1)[0])));
 

@@ -14,7 +14,9 @@
 #include "keybuffer.h"
 #include "runerror.h"
 
-// The drawing state of the graphics unit, as InitGraph sets it.
+// The drawing state of the graphics unit, as InitGraph sets it: White (entry 15) lines, text
+// and fills, a Black (entry 0) background, solid lines, text size 2, the whole window as the
+// viewport with clipping on.
 struct DrawingState {
     uint32_t colour = 15, bkColour = 0, fillColour = 15;
     uint16_t linePattern = 0xFFFF;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "fields.h"
 #include "sample_data.h"
 
 namespace {
@@ -32,5 +33,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const SampleDataSet set = MakeSampleDataSet();
-    return Write(dir / "DRELMIKS.WN1", set.daily) && Write(dir / "DRELMIKS.WN2", set.profiles) ? 0 : 1;
+    return Write(dir / fields::kDailyFileName, set.daily) && Write(dir / fields::kProfileFileName, set.profiles)
+               ? 0
+               : 1;
 }
