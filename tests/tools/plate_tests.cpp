@@ -216,6 +216,30 @@ TEST_F(PlateDay, RefusesADateWhoseRecordHoldsAnotherDay) {
     EXPECT_EQ(ResolveDay("1967-01-02", why), std::optional<int32_t>(1462)) << why;
 }
 
+// Record numbers are checked against the data like dates; at the edge of 32 bits the text still
+// parses to its end, so the reason must be the range, not the shape.
+TEST_F(PlateDay, RefusesRecordNumbersOutsideTheData) {
+    program_.openData();
+    for (const std::string text : {"-1", "3287", "2147483647", "2147483648", "-2147483649", "99999999999"}) {
+        std::string why;
+        EXPECT_FALSE(ResolveDay(text, why).has_value()) << text;
+        EXPECT_EQ(why, "record " + text + " lies outside the daily records 0..3286");
+    }
+    std::string why;
+    EXPECT_EQ(ResolveDay("3286", why), std::optional<int32_t>(3286)) << why;
+}
+
+TEST_F(PlateDay, FindsNoDayInAnEmptyDailyFile) {
+    testing_support::WriteFile(UNTVOCH0::NAAMVOBAL, "");
+    program_.openData();
+    for (const std::string text : {"0", "1963-01-01"}) {
+        std::string why;
+        EXPECT_FALSE(ResolveDay(text, why).has_value()) << text;
+        EXPECT_NE(why.find(text), std::string::npos) << why;
+        EXPECT_NE(why.find("DRELMIKS.WN1 holds none"), std::string::npos) << why;
+    }
+}
+
 // The picture of a PNG file, each pixel mapped back to its palette entry; a failure when the
 // file is no 640 x 480 picture or holds a colour outside the palette.
 testing::AssertionResult ReadPng(const fs::path& path, PaletteImage& picture) {
@@ -281,6 +305,68 @@ TEST_F(PlateExport, ToWritesOnePictureForEachSuccessiveWindow) {
     }
     EXPECT_FALSE(fs::exists("w-003.png"));
     EXPECT_FALSE(fs::exists("w.png"));
+}
+
+// The pictures and CSV files in the working directory.
+std::vector<std::string> WrittenFiles() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator("."))
+        if (const std::string ext = entry.path().extension().string(); ext == ".png" || ext == ".csv")
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+struct RefusedDays {
+    const char* name;
+    std::string args;
+    std::string err;
+};
+
+void PrintTo(const RefusedDays& c, std::ostream* os) { *os << c.args; }
+
+class PlateDaysRefused : public PlateSample, public testing::WithParamInterface<RefusedDays> {};
+
+TEST_P(PlateDaysRefused, WithStatus2AndTheReasonBeforeAnyFileIsWritten) {
+    const ToolRun run = RunTool(In("p") + " --csv " + GetParam().args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "drelmiks-plate: " + GetParam().err + "\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(WrittenFiles(), std::vector<std::string>{});
+}
+
+const std::string kRecords = " lies outside the daily records 0..3286";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlateDaysRefused,
+    testing::Values(
+        // 93 days on from here no longer fits 32 bits.
+        RefusedDays{"DayAtTheEndOfInt32", "--day 2147483600", "--day: record 2147483600" + kRecords},
+        RefusedDays{"DayNegative", "--day -1", "--day: record -1" + kRecords},
+        RefusedDays{"DayPastTheLastRecord", "--day 3287", "--day: record 3287" + kRecords},
+        RefusedDays{"ToPastTheLastRecord", "--day 3194 --to 3287", "--to: record 3287" + kRecords},
+        RefusedDays{"DayBeyondInt32", "--day 99999999999", "--day: record 99999999999" + kRecords},
+        RefusedDays{"DateAfterTheData", "--day 1972-01-01", "--day: 1972-01-01 (record 3287)" + kRecords},
+        RefusedDays{"ToBeforeDay", "--day 2000 --to 1967-01-01", "--to 1967-01-01 lies before --day 2000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The last record is a valid --day although no full window starts there: the window start rule
+// pulls the plate back to the last full window, as the viewer does.
+TEST_F(PlateExport, TheLastRecordShowsTheLastFullWindow) {
+    const int32_t lastFull = 3286 - (kWindowDays - 1);
+    ASSERT_EQ(RunTool(In("full") + " --day " + std::to_string(lastFull)).status, 0);
+    ASSERT_EQ(RunTool(In("last") + " --day 3286").status, 0);
+
+    PlateSession session(1);
+    int32_t windowStart = 0;
+    int16_t days = 0;
+    const PaletteImage expected = session.render(PlateView{lastFull, 3, 4, false}, windowStart, days);
+    EXPECT_EQ(windowStart, lastFull);
+    EXPECT_EQ(days, kWindowDays);
+    for (const char* name : {"full", "last"}) {
+        PaletteImage exported;
+        ASSERT_TRUE(ReadPng(std::string(name) + ".png", exported));
+        EXPECT_TRUE(ImagesMatch(std::string("plate-") + name + "-window", exported, expected));
+    }
 }
 
 // ---- The days as CSV --------------------------------------------------------------------

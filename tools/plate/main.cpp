@@ -2,11 +2,14 @@
 // by the viewer's own code without a window.
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "days_csv.h"
+#include "fields.h"
 #include "options.h"
 #include "plate_session.h"
 #include "runerror.h"
@@ -20,10 +23,10 @@ int Fail(const std::string& why) {
     return 2;
 }
 
-std::string Numbered(const std::string& prefix, int n) {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "-%03d", n);
-    return prefix + suffix;
+std::string Numbered(const std::string& prefix, int64_t n) {
+    std::string digits = std::to_string(n);
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    return prefix + "-" + digits;
 }
 
 // The whole program on the given keys; a picture at every key wait.
@@ -50,22 +53,28 @@ int ExportKeyRun(const PlateOptions& o, const std::string& prefix) {
     return status;
 }
 
+// The record number that the day option `name` gives, or nullopt with the reason in `why`.
+std::optional<int32_t> DayOption(const std::string& name, const std::string& text, std::string& why) {
+    const auto record = ResolveDay(text, why);
+    if (!record) why = name + ": " + why;
+    return record;
+}
+
 int ExportPlates(const PlateOptions& o, const std::string& prefix) {
     PlateSession session(o.language);
     std::string why;
-    const auto first = ResolveDay(o.firstDay, why);
+    const auto first = DayOption("--day", o.firstDay, why);
     if (!first) return Fail(why);
-    int32_t last = *first;
-    if (o.lastDay) {
-        const auto resolved = ResolveDay(*o.lastDay, why);
-        if (!resolved) return Fail(why);
-        last = *resolved;
-    }
-    if (last < *first) return Fail("--to lies before --day");
+    const auto last = o.lastDay ? DayOption("--to", *o.lastDay, why) : first;
+    if (!last) return Fail(why);
+    if (*last < *first) return Fail("--to " + *o.lastDay + " lies before --day " + o.firstDay);
 
-    PlateView view{*first, o.lysimeter, o.tube, o.correction};
-    const int total = int((int64_t(last) - *first) / 93 + 1);
-    for (int n = 0; n < total; ++n, view.firstDay += 93) {
+    // Each window's first day is counted from --day rather than stepped: n windows on never
+    // pass --to, so the sum stays within the two days whatever they are.
+    using fields::kWindowDays;
+    const int64_t total = (int64_t(*last) - *first) / kWindowDays + 1;
+    for (int64_t n = 0; n < total; ++n) {
+        const PlateView view{int32_t(*first + n * kWindowDays), o.lysimeter, o.tube, o.correction};
         int32_t windowStart = 0;
         int16_t days = 0;
         const PaletteImage picture = session.render(view, windowStart, days);
@@ -73,7 +82,8 @@ int ExportPlates(const PlateOptions& o, const std::string& prefix) {
         if (!WritePng(name + ".png", picture, why)) return Fail(why);
         if (o.csv && !WriteDaysCsv(name + ".csv", windowStart, days, view, why)) return Fail(why);
         if (total > 1 && ((n + 1) % 10 == 0 || n + 1 == total))
-            std::fprintf(stderr, "drelmiks-plate: %d of %d plates\n", n + 1, total);
+            std::fprintf(stderr, "drelmiks-plate: %lld of %lld plates\n", static_cast<long long>(n + 1),
+                         static_cast<long long>(total));
     }
     return 0;
 }

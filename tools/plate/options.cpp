@@ -5,6 +5,8 @@
 #include <map>
 #include <string_view>
 
+#include "fields.h"
+
 namespace {
 
 std::string Lower(std::string s) {
@@ -30,9 +32,11 @@ std::string UsageText() {
            "  --lysimeter 1-4     lysimeter (default: 3)\n"
            "  --tube A|B|C|M      tube, or M for the mean of the tubes (default: M)\n"
            "  --cor               show the estimated surface-height correction\n"
-           "  --day DAY           first day of the plate: a record number (0 = 1963-01-01)\n"
-           "                      or a date YYYY-MM-DD (default: 1461, 1967-01-01)\n"
-           "  --to DAY            one plate per successive 93-day window from --day up to DAY\n"
+           "  --day DAY           first day of the plate: a record number of the data\n"
+           "                      (0 = 1963-01-01) or a date YYYY-MM-DD\n"
+           "                      (default: 1461, 1967-01-01)\n"
+           "  --to DAY            one plate per successive " + std::to_string(fields::kWindowDays) +
+           "-day window from --day up to DAY\n"
            "  --keys LIST         run the whole program on these keys and write the picture\n"
            "                      at every key wait; LIST is comma-separated: up down left\n"
            "                      right enter esc space tab close home end pgup pgdn ins del\n"

@@ -42,11 +42,28 @@ PaletteImage PlateSession::render(const PlateView& view, int32_t& windowStart, i
     return picture;
 }
 
+namespace {
+
+// `what` lies outside the daily records: the reason, with the records the data set does hold.
+std::string OutsideTheRecords(const std::string& what) {
+    const int32_t last = Program().data.XRECNR;
+    if (last < 0) return what + " lies outside the daily records: " + UNTVOCH0::NAAMVOBAL + " holds none";
+    return what + " lies outside the daily records 0.." + std::to_string(last);
+}
+
+}  // namespace
+
 std::optional<int32_t> ResolveDay(const std::string& text, std::string& why) {
+    UNTVOCH0::Variables& data = Program().data;
     int32_t record = 0;
     const char* end = text.data() + text.size();
-    if (auto [p, ec] = std::from_chars(text.data(), end, record); ec == std::errc() && p == end)
-        return record;
+    if (auto [p, ec] = std::from_chars(text.data(), end, record); p == end && !text.empty()) {
+        // A number too long for 32 bits also parses to its end (with result_out_of_range): a
+        // record number too, only one that no data set can hold.
+        if (ec == std::errc() && record >= 0 && record <= data.XRECNR) return record;
+        why = OutsideTheRecords("record " + text);
+        return std::nullopt;
+    }
 
     int y = 0;
     unsigned m = 0, d = 0;
@@ -61,9 +78,8 @@ std::optional<int32_t> ResolveDay(const std::string& text, std::string& why) {
         return std::nullopt;
     }
     const auto days = (sys_days{date} - sys_days{1963y / January / 1}).count();
-    UNTVOCH0::Variables& data = Program().data;
     if (days < 0 || days > data.XRECNR) {
-        why = text + " lies outside the daily records (record " + std::to_string(days) + ")";
+        why = OutsideTheRecords(text + " (record " + std::to_string(days) + ")");
         return std::nullopt;
     }
     data.F.seek(days);

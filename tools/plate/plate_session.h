@@ -33,6 +33,7 @@ private:
 };
 
 // The record number of a day given as a record number or as a date YYYY-MM-DD (days since
-// 1 January 1963, checked against the record's own day of the month). nullopt with the reason
-// in `why` when the text is neither, or the record does not hold that day.
+// 1 January 1963, checked against the record's own day of the month), read from the current
+// run's data. nullopt with the reason in `why` when the text is neither, when the day lies
+// outside the daily records (0..XRECNR), or when its record holds another day.
 std::optional<int32_t> ResolveDay(const std::string& text, std::string& why);
