@@ -45,7 +45,10 @@ auto Mul(A a, B b) {
 // Real to integer: the nearest integer, an exact half to the even neighbour. A value that is
 // not finite or does not fit 64 bits is error 201 (it fits no variable of the system).
 inline int64_t RoundEven(long double value) {
-    if (!std::isfinite(value) || value >= 9.2233720368547758e18L || value < -9.2233720368547758e18L)
-        RunError(kErrorRange);
-    return std::llrintl(value);  // the default rounding mode: to nearest, ties to even
+    if (!std::isfinite(value)) RunError(kErrorRange);
+    // Rounded first, so the range is checked on the integer itself: a decimal bound would sit a
+    // few units inside int64 and refuse its first and last values. 2^63 is exact in any format.
+    const long double rounded = std::nearbyintl(value);  // the default mode: nearest, ties to even
+    if (rounded >= 0x1p63L || rounded < -0x1p63L) RunError(kErrorRange);
+    return static_cast<int64_t>(rounded);
 }

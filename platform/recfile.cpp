@@ -24,6 +24,16 @@ int ErrorNumber(int error) {
 
 constexpr int64_t kAheadBytes = 8192;
 
+// Record n is read at byte n * record size, so a record file must be a regular file. A pipe,
+// socket or device fails with the number the system gives for positioning something that
+// cannot be positioned (ESPIPE, "illegal seek"); a directory keeps its own number, EISDIR.
+constexpr int kNotPositionable = ESPIPE;
+
+bool ClearNonBlocking(int fd) {
+    const int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 }  // namespace
 
 RecordFile::~RecordFile() {
@@ -33,16 +43,21 @@ RecordFile::~RecordFile() {
 void RecordFile::open(const std::string& path, int32_t recordSize) {
     assert(recordSize > 0 && "a record file needs a positive record size");
     close();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) Fail(errno);
-    // A directory opens for reading on this system but holds no records: it fails here, with
-    // the number the system gives for using a directory as a file.
+    // Opening a pipe for reading waits for a writer, possibly for ever: O_NONBLOCK makes the
+    // open return at once, and the pipe is refused below. ENXIO is how the system refuses to
+    // open a socket or a device without a driver; neither is a file of records.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) Fail(errno == ENXIO ? kNotPositionable : errno);
     struct stat st {};
     int error = 0;
     if (fstat(fd, &st) != 0)
         error = errno;
     else if (S_ISDIR(st.st_mode))
         error = EISDIR;
+    else if (!S_ISREG(st.st_mode))
+        error = kNotPositionable;
+    else if (!ClearNonBlocking(fd))
+        error = errno;
     if (error != 0) {
         ::close(fd);
         Fail(error);

@@ -2,6 +2,7 @@
 // Files of fixed-size records, opened read-only: record n lies at byte n * record size; a
 // trailing partial record is no record. Every failure is a run-time error: the operating
 // system's error number for a failed open, seek or read, 100 for a read at or past the end.
+// Only a regular file is a record file.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,7 +14,8 @@ public:
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
-    // Opens an existing file for reading; error 2 when it is missing, 5 when access is denied.
+    // Opens an existing regular file for reading, never waiting; error 2 when it is missing, 5
+    // when access is denied, 21 for a directory, 29 for a pipe, socket or device.
     void open(const std::string& path, int32_t recordSize);
     void close();
     bool isOpen() const { return fd_ >= 0; }

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -97,13 +104,76 @@ TEST(RecordFile, OpenFailsWithError2WhenTheFileIsMissing) {
     EXPECT_FALSE(file.isOpen());
 }
 
-TEST(RecordFile, OpenFailsWithError21OnADirectory) {
-    ScopedWorkDir dir;
-    std::filesystem::create_directory("D");
-    RecordFile file;
-    EXPECT_EQ(RunErrorCode([&] { file.open("D", 4); }), 21);
-    EXPECT_FALSE(file.isOpen());
+// ---- Things in a file's place that are no regular file -------------------------------------
+
+// Something that is no regular file: `make` puts it at "X" in the working directory, or names
+// a device that is there already, and returns its path ("" when it cannot be made here).
+struct NotAFileCase {
+    const char* name;
+    std::string (*make)();
+    int error;
+};
+
+void PrintTo(const NotAFileCase& c, std::ostream* os) { *os << c.name; }
+
+std::string MakeFifo() { return mkfifo("X", 0600) == 0 ? "X" : ""; }
+std::string MakeDirectory() { return std::filesystem::create_directory("X") ? "X" : ""; }
+std::string NullDevice() { return "/dev/null"; }
+
+// The socket stays bound after this process ends with it: a name that is a socket, no more.
+std::string MakeSocket() {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) return "";
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, "X");
+    const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return bound ? "X" : "";
 }
+
+// Child exit statuses that are not a run-time error's number.
+constexpr int kOpened = 250;      // open returned and the file is open
+constexpr int kNotClosed = 251;   // open failed but left the file open
+
+// Opens `path` in a child process and returns its exit status: the run-time error's number.
+// An open that waits is ended by an alarm, so it fails the test (as a signal) rather than
+// stalling it.
+int OpenInChild(const std::string& path, std::string& how) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(10);
+        RecordFile file;
+        const int code = RunErrorCode([&] { file.open(path, 4); });
+        _exit(code == 0 ? kOpened : file.isOpen() ? kNotClosed : code);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) {
+        how = std::string("the child was ended by ") + strsignal(WTERMSIG(status));
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+class RecordFileNotAFile : public testing::TestWithParam<NotAFileCase> {};
+
+TEST_P(RecordFileNotAFile, OpenFailsAtOnceWithTheRunTimeErrorOfItsKind) {
+    ScopedWorkDir dir;
+    const std::string path = GetParam().make();
+    ASSERT_FALSE(path.empty()) << "cannot make a " << GetParam().name << " here";
+    std::string how;
+    EXPECT_EQ(OpenInChild(path, how), GetParam().error) << how;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RecordFileNotAFile,
+                         testing::Values(NotAFileCase{"PipeWithoutWriter", MakeFifo, 29},
+                                         NotAFileCase{"CharacterDevice", NullDevice, 29},
+                                         NotAFileCase{"Socket", MakeSocket, 29},
+                                         NotAFileCase{"Directory", MakeDirectory, 21}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordFile, OpenFailsWithError5WhenAccessIsDenied) {
     if (geteuid() == 0) GTEST_SKIP() << "the superuser is never denied access";

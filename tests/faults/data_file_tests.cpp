@@ -3,6 +3,7 @@
 // no run writes to a data file.
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -298,6 +299,30 @@ TEST_P(DataFileOpenFault, AnUnreadableFileEndsTheRunWithError5BeforeAnyWindow) {
     EXPECT_TRUE(end.exited && end.status == 5) << Describe(end);
     EXPECT_TRUE(StartsWith(end.err, "Runtime error 5 at $")) << end.err;
     EXPECT_EQ(end.err.find("the window was opened"), std::string::npos);
+    EXPECT_TRUE(data.Untouched());
+}
+
+// Opening a pipe for reading would wait for a writer that never comes; the run must instead end
+// at once with error 29. The child's alarm turns a wait into a failure instead of a stuck test.
+TEST_P(DataFileOpenFault, APipeWithoutWriterInItsPlaceEndsTheRunWithError29BeforeAnyWindow) {
+    SampleCopy data;
+    fs::remove(GetParam());
+    ASSERT_EQ(mkfifo(GetParam(), 0600), 0);
+    data.Forget(GetParam());
+
+    const ChildEnd end = RunInChild(ChildOutput::Captured, [] {
+        alarm(10);
+        HeadlessBackend backend({Enter, Enter});
+        const int status = ProgramContext(backend).run();
+        if (backend.wasOpened()) std::fprintf(stderr, "the window was opened\n");
+        std::fprintf(stderr, "error boxes: %zu\n", backend.errorBoxes().size());
+        return status;
+    });
+
+    EXPECT_TRUE(end.exited && end.status == 29) << Describe(end);
+    EXPECT_TRUE(StartsWith(end.err, "Runtime error 29 at $")) << end.err;
+    EXPECT_EQ(end.err.find("the window was opened"), std::string::npos);
+    EXPECT_NE(end.err.find("error boxes: 1\n"), std::string::npos) << end.err;
     EXPECT_TRUE(data.Untouched());
 }
 
