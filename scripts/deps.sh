@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, when any is missing.
 set -euo pipefail
-packages=(g++ cmake ninja-build pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev
+packages=(g++ cmake ninja-build pkg-config libsdl2-dev libfreetype-dev
   fonts-liberation libpng-dev libgtest-dev libbenchmark-dev
   xvfb xfonts-base xdotool python3-xlib x11-utils clang libclang-rt-14-dev)
 missing=()

@@ -1,11 +1,11 @@
 // Build-time generator of the graphics unit's glyph table: rasterises Liberation Mono Regular
 // 1.07 (Debian's fonts-liberation) without smoothing for every Windows-1252 byte at text sizes
-// 1 to 5, and writes the cells as C++ tables. Usage: fontgen <output glyphs.cpp>
-#include <fontconfig/fontconfig.h>
+// 1 to 5, and writes the cells as C++ tables. Usage: fontgen <font file> <output glyphs.cpp>
+// The build finds the font file (CMake's DRELMIKS_FONT); this program only checks it.
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -49,38 +49,24 @@ uint32_t Cp1252ToUnicode(uint8_t byte) {
     std::exit(1);
 }
 
-bool IsVersion107(int fontVersion) {  // 16.16 fixed point, as in the font's head table
+bool IsVersion107(FT_Fixed fontVersion) {  // 16.16 fixed point, as in the font's head table
     return std::lround(fontVersion * 100.0 / 65536.0) == 107;
 }
 
-// The file of Liberation Mono Regular 1.07. Liberation 2.x draws differently and is refused.
-std::string FindFontFile() {
-    if (!FcInit()) Fail("cannot initialise fontconfig");
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Liberation Mono"));
-    FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>("Regular"));
-    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_FONTVERSION, nullptr);
-    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
-    std::vector<std::string> accepted, refused;
-    for (int i = 0; fonts && i < fonts->nfont; ++i) {
-        FcChar8* file = nullptr;
-        int version = 0;
-        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
-        FcPatternGetInteger(fonts->fonts[i], FC_FONTVERSION, 0, &version);
-        const std::string path = reinterpret_cast<const char*>(file);
-        (IsVersion107(version) ? accepted : refused).push_back(path);
-    }
-    if (fonts) FcFontSetDestroy(fonts);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    if (accepted.empty()) {
-        std::string message =
-            "Liberation Mono Regular version 1.07 not found; install Debian's fonts-liberation "
-            "(not fonts-liberation2)";
-        for (const auto& path : refused) message += "\n  refused (not version 1.07): " + path;
-        Fail(message);
-    }
-    return *std::min_element(accepted.begin(), accepted.end());  // deterministic choice
+// Liberation 2.x draws differently, and another face would give another table, so the file
+// is refused unless it is Liberation Mono Regular 1.07.
+void CheckFace(FT_Face face, const std::string& fontFile) {
+    const std::string family = face->family_name ? face->family_name : "";
+    const std::string style = face->style_name ? face->style_name : "";
+    const auto* head = static_cast<const TT_Header*>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD));
+    if (family == "Liberation Mono" && style == "Regular" && head &&
+        IsVersion107(head->Font_Revision))
+        return;
+    char version[16] = "unknown";
+    if (head) std::snprintf(version, sizeof version, "%.2f", head->Font_Revision / 65536.0);
+    Fail(fontFile + " is " + family + " " + style + " version " + version +
+         ", not Liberation Mono Regular 1.07; install Debian's fonts-liberation (not "
+         "fonts-liberation2) or configure with -DDRELMIKS_FONT=<path of that font file>");
 }
 
 struct Cell {
@@ -125,13 +111,15 @@ std::string Hex(uint32_t value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) Fail("usage: fontgen <output glyphs.cpp>");
-    const std::string fontFile = FindFontFile();
+    if (argc != 3) Fail("usage: fontgen <font file> <output glyphs.cpp>");
+    const std::string fontFile = argv[1];
+    const std::string outputFile = argv[2];
 
     FT_Library library;
     FT_Face face;
     if (FT_Init_FreeType(&library) != 0) Fail("cannot initialise FreeType");
     if (FT_New_Face(library, fontFile.c_str(), 0, &face) != 0) Fail("cannot open " + fontFile);
+    CheckFace(face, fontFile);
     if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) Fail("no Unicode map in " + fontFile);
 
     std::ostringstream out;
@@ -166,14 +154,14 @@ int main(int argc, char** argv) {
     FT_Done_FreeType(library);
 
     // Written beside the target and renamed, so a failed run never leaves a partial table.
-    const std::string temporary = std::string(argv[1]) + ".tmp";
+    const std::string temporary = outputFile + ".tmp";
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
         file << out.str();
         if (!file.flush()) Fail("cannot write " + temporary);
     }
     std::error_code error;
-    std::filesystem::rename(temporary, argv[1], error);
-    if (error) Fail(std::string("cannot write ") + argv[1] + ": " + error.message());
+    std::filesystem::rename(temporary, outputFile, error);
+    if (error) Fail("cannot write " + outputFile + ": " + error.message());
     return 0;
 }

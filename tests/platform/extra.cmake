@@ -1,5 +1,7 @@
 # The platform tests also cover the SDL key mapping and the real window on SDL's offscreen driver.
 target_link_libraries(test_platform PRIVATE platform_sdl)
+# The font the build rasterised, so the generator test can run fontgen on it again.
+target_compile_definitions(test_platform PRIVATE DRELMIKS_FONT_FILE="${DRELMIKS_FONT}")
 
 # The real window, proven under a virtual X server: a probe program on the same platform layer,
 # driven by a script that types into it and compares its window with the headless picture.

@@ -125,7 +125,8 @@ TEST_F(FontOnScreen, BytesWithoutAGlyphStillTakeTheirCell) {
 // The table is generated at build time; generating it again gives the same bytes.
 TEST(FontGenerator, OutputIsDeterministic) {
     ScopedWorkDir dir;
-    const std::string command = std::string(DRELMIKS_BUILD_DIR) + "/fontgen again.cpp";
+    const std::string command =
+        std::string(DRELMIKS_BUILD_DIR) + "/fontgen '" + DRELMIKS_FONT_FILE + "' again.cpp";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(ReadFile("again.cpp"),
               ReadFile(std::string(DRELMIKS_BUILD_DIR) + "/platform/glyphs.cpp"));
