@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "cp1252.h"
+
 namespace {
 
 // The code characters of the keys without a character, as plain, Shift, Ctrl and Alt give them.
@@ -41,20 +43,6 @@ SDL_Keycode KeypadAsEditingKey(SDL_Keycode symbol) {
         case SDLK_KP_PERIOD: return SDLK_DELETE;
         default: return symbol;
     }
-}
-
-// Unicode code points of the Windows-1252 bytes 0x80 to 0x9F (0 where the byte is unused).
-constexpr std::array<uint16_t, 32> kHighControls = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-std::optional<uint8_t> Windows1252(char32_t point) {
-    if (point < 0x80 || (point >= 0xA0 && point <= 0xFF)) return uint8_t(point);
-    for (std::size_t i = 0; i < kHighControls.size(); ++i)
-        if (kHighControls[i] != 0 && kHighControls[i] == point) return uint8_t(0x80 + i);
-    return std::nullopt;
 }
 
 }  // namespace
@@ -97,7 +85,7 @@ void KeysFromText(std::string_view utf8, KeyBuffer& keys) {
             point = (point << 6) | (uint8_t(utf8[i + k]) & 0x3F);
         i += length;
         if (point < 0x20 || point == 0x7F) continue;  // control keys come as key events
-        if (const auto byte = Windows1252(point)) keys.push(Key::Char(*byte));
+        if (const auto byte = cp1252::FromUnicode(point)) keys.push(Key::Char(*byte));
     }
 }
 

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "cp1252.h"
+
 namespace {
 
 constexpr int kMinSize = 1;
@@ -34,14 +36,8 @@ constexpr int kBaseline2 = 11;
 // Unicode of each Windows-1252 byte; 0 where the byte has no character (control bytes and the
 // five undefined bytes), which draws nothing.
 uint32_t Cp1252ToUnicode(uint8_t byte) {
-    static constexpr uint16_t kHigh[32] = {  // bytes 0x80 to 0x9F
-        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-        0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
     if (byte < 0x20 || byte == 0x7F) return 0;
-    if (byte >= 0x80 && byte < 0xA0) return kHigh[byte - 0x80];
-    return byte;
+    return cp1252::ToUnicode(byte);
 }
 
 [[noreturn]] void Fail(const std::string& message) {
