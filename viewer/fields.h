@@ -18,7 +18,8 @@ inline constexpr int kDailyRecordSize = 81;
 inline constexpr int kMonthLabel = 8, kMonthLabelWidth = 4;
 inline constexpr int kDayOfMonth = 12, kDayOfMonthWidth = 2;
 inline constexpr int kWeekday = 15, kWeekdayWidth = 2;
-inline constexpr std::string_view kWeekdayCodes[7] = {"MA", "DI", "WO", "DO", "VR", "ZA", "ZO"};  // Monday first
+// The day-of-week codes of kWeekday, Monday first.
+inline constexpr std::string_view kWeekdayCodes[7] = {"MA", "DI", "WO", "DO", "VR", "ZA", "ZO"};
 inline constexpr int kPrecipitation = 17, kPrecipitationWidth = 4;  // tenths of a millimetre
 inline constexpr int kPrecipitationCode = 21;
 

@@ -57,8 +57,8 @@ TEST(SampleData, TheProgramWritesTheSameBytesOnEveryRun) {
 }
 
 TEST(SampleData, ChecksClean) {
-    for (const Finding& f : CheckDataSet(Sample().daily, Sample().profiles))
-        ADD_FAILURE() << FormatFinding(f);
+    BytesSource daily(Sample().daily), profiles(Sample().profiles);
+    CheckDataSet(daily, profiles, [](const Finding& f) { ADD_FAILURE() << FormatFinding(f); });
 }
 
 TEST(SampleData, TheDataModuleFindsEveryDayFrom1January1963To31December1971) {

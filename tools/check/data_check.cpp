@@ -2,22 +2,26 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
+#include <iterator>
+#include <vector>
 
 #include "Val.h"
 #include "fields.h"
+#include "record_blocks.h"
 
 namespace {
 
 using namespace fields;
 
-constexpr const char* kDailyFile = "DRELMIKS.WN1";
-constexpr const char* kProfileFile = "DRELMIKS.WN2";
-constexpr int kWindowDays = 93;
-constexpr std::string_view kWeekdayCodes[7] = {"MA", "DI", "WO", "DO", "VR", "ZA", "ZO"};
+constexpr int64_t Pow10(int n) { return n == 0 ? 1 : 10 * Pow10(n - 1); }
+
+// A pointer field holds at most kPointerWidth digits, so however large the files, no daily
+// record reaches past this many profile records: the largest pointer plus the most tubes.
+constexpr int64_t kReachableProfileRecords =
+    Pow10(kPointerWidth) - 1 + std::max({TubeCount(1), TubeCount(2), TubeCount(3), TubeCount(4)});
 
 // The field text in quotes, with every byte that is not printable ASCII as \xNN.
-std::string Quoted(std::string_view text) {
+std::string Escaped(std::string_view text) {
     std::string out = "\"";
     for (unsigned char c : text) {
         if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
@@ -33,71 +37,102 @@ std::string Quoted(std::string_view text) {
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
-// A field of one record: its text, its positions and its name.
+// A field of one record: its text and positions, and what to call it should it be listed.
 struct Field {
     std::string_view text;
-    int first;
-    std::string name;
+    int first = 0;  // 1-based, 0 for the file as a whole
+    int last = 0;
+    const char* name = "";
+    int lysimeter = 0;  // 1 to 4 for a lysimeter's field
+    int reading = -1;   // 0 to 14 for a profile reading
 };
 
-Field Cut(std::string_view record, int pos, int width, std::string name) {
-    return {record.substr(std::size_t(pos - 1), std::size_t(width)), pos, std::move(name)};
+Field Cut(std::string_view record, int pos, int width, const char* name, int lysimeter = 0) {
+    return {record.substr(std::size_t(pos - 1), std::size_t(width)), pos, pos + width - 1, name, lysimeter};
 }
 
-std::string LysimeterField(const char* what, int lysimeter) {
-    return std::string(what) + " L" + std::to_string(lysimeter);
+std::string FieldName(const Field& f) {
+    if (f.lysimeter > 0) return std::string(f.name) + " L" + std::to_string(f.lysimeter);
+    if (f.reading >= 0)
+        return "reading " + std::to_string(f.reading) + " at " + std::to_string(kReadingDepthCm[f.reading]) +
+               " cm";
+    return f.name;
 }
+
+// The kinds a numeric field's problems are counted under.
+struct NumberKinds {
+    FindingKind blank, unparsed, negative;
+};
+constexpr NumberKinds kPrecipitationKinds{FindingKind::kPrecipitationBlank,
+                                          FindingKind::kPrecipitationUnparsed,
+                                          FindingKind::kPrecipitationNegative};
+constexpr NumberKinds kDrainKinds{FindingKind::kDrainBlank, FindingKind::kDrainUnparsed,
+                                  FindingKind::kDrainNegative};
 
 class Checker {
 public:
-    Checker(std::string_view daily, std::string_view profiles)
-        : daily_(daily),
-          profiles_(profiles),
-          days_(int64_t(daily.size() / kDailyRecordSize)),
-          profileRecords_(int64_t(profiles.size() / kProfileRecordSize)) {}
+    Checker(DataSource& daily, DataSource& profiles, const std::function<void(const Finding&)>& list,
+            const CheckOptions& options)
+        : daily_(daily, kDailyRecordSize, options.readBytes),
+          profiles_(profiles, kProfileRecordSize, options.readBytes),
+          list_(list),
+          listPerKind_(options.listPerKind),
+          firstReachedBy_(std::size_t(std::min(profiles_.records(), kReachableProfileRecords)), -1) {}
 
-    std::vector<Finding> run() {
-        if (days_ < kWindowDays)
-            add(kDailyFile, -1, {{}, 0, ""},
-                std::to_string(days_) + " whole records, fewer than the 93 days of a plate");
-        partialRecord(kDailyFile, daily_, kDailyRecordSize);
-        for (int64_t r = 0; r < days_; ++r) dailyRecord(r);
-        partialRecord(kProfileFile, profiles_, kProfileRecordSize);
-        for (const auto& [record, from] : reached_) profileRecord(record, from);
-        return std::move(findings_);
+    CheckResult run() {
+        const int64_t days = daily_.records();
+        if (days < kWindowDays)
+            report(FindingKind::kTooFewDays, -1, Field{}, [&] {
+                return std::to_string(days) + " whole records, fewer than the " +
+                       std::to_string(kWindowDays) + " days of a plate";
+            });
+        partialRecord(FindingKind::kDailyPartialRecord, daily_);
+        std::string_view record;
+        for (int64_t r = 0; r < days; ++r) {
+            if (!daily_.get(r, record, result_.readProblem)) return unread(kDailyFileName);
+            dailyRecord(r, record);
+        }
+        partialRecord(FindingKind::kProfilePartialRecord, profiles_);
+        for (std::size_t p = 0; p < firstReachedBy_.size(); ++p) {
+            if (firstReachedBy_[p] < 0) continue;
+            if (!profiles_.get(int64_t(p), record, result_.readProblem)) return unread(kProfileFileName);
+            profileRecord(int64_t(p), firstReachedBy_[p], record);
+        }
+        return result_;
     }
 
 private:
-    void add(const char* file, int64_t record, const Field& field, std::string problem) {
-        const int last = field.first == 0 ? 0 : field.first + int(field.text.size()) - 1;
-        findings_.push_back({file, record, field.name, field.first, last, std::move(problem)});
+    // Counts the finding; builds its text only when it is among the first of its kind.
+    template <class Problem>
+    void report(FindingKind kind, int64_t record, const Field& field, const Problem& problem) {
+        if (++result_.found[std::size_t(kind)] > listPerKind_) return;
+        list_(Finding{kind, FileOf(kind), record, FieldName(field), field.first, field.last, problem()});
     }
 
-    void partialRecord(const char* file, std::string_view bytes, int recordSize) {
-        const std::size_t tail = bytes.size() % std::size_t(recordSize);
+    CheckResult unread(const char* file) {
+        result_.unreadFile = file;
+        return result_;
+    }
+
+    void partialRecord(FindingKind kind, const RecordBlocks& file) {
+        const int64_t tail = file.tailBytes();
         if (tail == 0) return;
-        add(file, int64_t(bytes.size() / std::size_t(recordSize)),
-            {bytes.substr(bytes.size() - tail), 1, "partial record"},
-            std::to_string(tail) + (tail == 1 ? " byte" : " bytes") +
-                " after the last whole record, never read");
+        report(kind, file.records(), Field{{}, 1, int(tail), "partial record"}, [&] {
+            return std::to_string(tail) + (tail == 1 ? " byte" : " bytes") +
+                   " after the last whole record, never read";
+        });
     }
 
-    std::string_view dailyText(int64_t r) const {
-        return daily_.substr(std::size_t(r) * kDailyRecordSize, kDailyRecordSize);
-    }
-
-    void dailyRecord(int64_t r) {
-        const std::string_view rec = dailyText(r);
+    void dailyRecord(int64_t r, std::string_view rec) {
         dayOfMonth(r, rec);
         weekday(r, rec);
-        realField(r, Cut(rec, kPrecipitation, kPrecipitationWidth, "precipitation"));
+        number(r, Cut(rec, kPrecipitation, kPrecipitationWidth, "precipitation"), kPrecipitationKinds);
         for (int l = 1; l <= 4; ++l) {
             const int pos = LysimeterPos(l);
-            realField(r, Cut(rec, pos + kDrainOffset, kDrainWidth, LysimeterField("drain", l)));
+            number(r, Cut(rec, pos + kDrainOffset, kDrainWidth, "drain", l), kDrainKinds);
             if (rec[std::size_t(pos + kLevelFlagOffset - 1)] != '9')
-                level(r, Cut(rec, pos + kLevelOffset, kLevelWidth, LysimeterField("level", l)));
-            pointer(r, l,
-                    Cut(rec, pos + kPointerOffset, kPointerWidth, LysimeterField("profile pointer", l)));
+                level(r, Cut(rec, pos + kLevelOffset, kLevelWidth, "level", l));
+            pointer(r, l, Cut(rec, pos + kPointerOffset, kPointerWidth, "profile pointer", l));
         }
     }
 
@@ -108,11 +143,13 @@ private:
             f.text[1] <= '9')
             day = (f.text[0] - '0') * 10 + (f.text[1] - '0');
         if (day < 1 || day > 31) {
-            add(kDailyFile, r, f, Quoted(f.text) + " is not a day of the month from 01 to 31");
+            report(FindingKind::kDayNotADay, r, f,
+                   [&] { return Escaped(f.text) + " is not a day of the month from 01 to 31"; });
         } else if (previousDay_ > 0 && day != previousDay_ + 1 && !(day == 1 && previousDay_ >= 28)) {
-            add(kDailyFile, r, f,
-                Quoted(f.text) + " does not follow day " + std::to_string(previousDay_) +
-                    " of the record before");
+            report(FindingKind::kDayOutOfSequence, r, f, [&] {
+                return Escaped(f.text) + " does not follow day " + std::to_string(previousDay_) +
+                       " of the record before";
+            });
         }
         previousDay_ = day;
     }
@@ -122,32 +159,43 @@ private:
         const auto* code = std::find(std::begin(kWeekdayCodes), std::end(kWeekdayCodes), f.text);
         const int day = code == std::end(kWeekdayCodes) ? -1 : int(code - std::begin(kWeekdayCodes));
         if (day < 0) {
-            add(kDailyFile, r, f, Quoted(f.text) + " is not a day-of-week code (MA DI WO DO VR ZA ZO)");
+            report(FindingKind::kWeekdayNotACode, r, f, [&] {
+                std::string codes;
+                for (const std::string_view each : kWeekdayCodes)
+                    codes += (codes.empty() ? "" : " ") + std::string(each);
+                return Escaped(f.text) + " is not a day-of-week code (" + codes + ")";
+            });
         } else if (previousWeekday_ >= 0 && day != (previousWeekday_ + 1) % 7) {
-            add(kDailyFile, r, f,
-                Quoted(f.text) + " does not follow " + std::string(kWeekdayCodes[previousWeekday_]) +
-                    " of the record before");
+            report(FindingKind::kWeekdayOutOfSequence, r, f, [&] {
+                return Escaped(f.text) + " does not follow " + std::string(kWeekdayCodes[previousWeekday_]) +
+                       " of the record before";
+            });
         }
         previousWeekday_ = day;
     }
 
-    void realField(int64_t r, const Field& f) {
+    void number(int64_t r, const Field& f, const NumberKinds& kinds) {
         int error = 0;
         const double value = ValReal(f.text, error);
-        if (error != 0)
-            add(kDailyFile, r, f,
-                Quoted(f.text) + (IsBlank(f.text) ? " is blank" : " does not parse") + " and reads as 0");
-        else if (value < 0)
-            add(kDailyFile, r, f, Quoted(f.text) + " is negative: no bar is drawn");
+        if (error != 0) {
+            const bool blank = IsBlank(f.text);
+            report(blank ? kinds.blank : kinds.unparsed, r, f, [&] {
+                return Escaped(f.text) + (blank ? " is blank" : " does not parse") + " and reads as 0";
+            });
+        } else if (value < 0) {
+            report(kinds.negative, r, f, [&] { return Escaped(f.text) + " is negative: no bar is drawn"; });
+        }
     }
 
     void level(int64_t r, const Field& f) {
         int error = 0;
         ValInt(f.text, error);
-        if (error != 0)
-            add(kDailyFile, r, f,
-                Quoted(f.text) + (IsBlank(f.text) ? " is blank" : " does not parse") +
-                    " on a day whose flag says observed: reads as -125 cm of free water");
+        if (error == 0) return;
+        const bool blank = IsBlank(f.text);
+        report(blank ? FindingKind::kLevelBlank : FindingKind::kLevelUnparsed, r, f, [&] {
+            return Escaped(f.text) + (blank ? " is blank" : " does not parse") +
+                   " on a day whose flag says observed: reads as -125 cm of free water";
+        });
     }
 
     void pointer(int64_t r, int lysimeter, const Field& f) {
@@ -155,71 +203,75 @@ private:
         int error = 0;
         const int64_t first = ValInt(f.text, error);
         if (error != 0) {
-            add(kDailyFile, r, f, Quoted(f.text) + " does not parse: the profile of record 0 is drawn");
+            report(FindingKind::kPointerUnparsed, r, f,
+                   [&] { return Escaped(f.text) + " does not parse: the profile of record 0 is drawn"; });
+            return;
+        }
+        if (first < 0) {
+            report(FindingKind::kPointerNegative, r, f,
+                   [&] { return Escaped(f.text) + " is negative: reading the profile ends the run"; });
             return;
         }
         const int64_t last = first + TubeCount(lysimeter) - 1;
-        if (first < 0) {
-            add(kDailyFile, r, f, Quoted(f.text) + " is negative: reading the profile ends the run");
-            return;
-        }
-        if (last >= profileRecords_) {
-            add(kDailyFile, r, f,
-                Quoted(f.text) + " needs records " + std::to_string(first) + " to " + std::to_string(last) +
-                    " of " + kProfileFile + ", which has " + std::to_string(profileRecords_) +
-                    ": reading the profile ends the run");
+        if (last >= profiles_.records()) {
+            report(FindingKind::kPointerPastProfileFile, r, f, [&] {
+                return Escaped(f.text) + " needs records " + std::to_string(first) + " to " +
+                       std::to_string(last) + " of " + kProfileFileName + ", which has " +
+                       std::to_string(profiles_.records()) + ": reading the profile ends the run";
+            });
             return;
         }
         if (first / kSamplingBlock != last / kSamplingBlock)
-            add(kDailyFile, r, f,
-                Quoted(f.text) + ": records " + std::to_string(first) + " to " + std::to_string(last) +
-                    " run into the next block of ten");
-        for (int64_t p = first; p <= last; ++p) reached_.try_emplace(p, r);
+            report(FindingKind::kPointerIntoNextBlock, r, f, [&] {
+                return Escaped(f.text) + ": records " + std::to_string(first) + " to " +
+                       std::to_string(last) + " run into the next block of ten";
+            });
+        // last < kReachableProfileRecords: a field of kPointerWidth digits reaches no further.
+        for (int64_t p = first; p <= last; ++p)
+            if (firstReachedBy_[std::size_t(p)] < 0) firstReachedBy_[std::size_t(p)] = r;
     }
 
-    void profileRecord(int64_t p, int64_t from) {
-        const std::string_view rec =
-            profiles_.substr(std::size_t(p) * kProfileRecordSize, kProfileRecordSize);
-        const std::string via =
-            " (profile of " + std::string(kDailyFile) + " record " + std::to_string(from) + ")";
+    void profileRecord(int64_t p, int64_t from, std::string_view rec) {
         for (int k = 0; k < kReadings; ++k) {
-            const Field f =
-                Cut(rec, ReadingPos(k), kReadingWidth,
-                    "reading " + std::to_string(k) + " at " + std::to_string(kReadingDepthCm[k]) + " cm");
+            Field f = Cut(rec, ReadingPos(k), kReadingWidth, "reading");
+            f.reading = k;
             if (IsBlank(f.text)) continue;  // a blank reading is a missing one
             int error = 0;
             const int32_t value = ValInt(f.text, error);
+            const auto via = [&] {
+                return " (profile of " + std::string(kDailyFileName) + " record " + std::to_string(from) +
+                       ")";
+            };
             if (error != 0)
-                add(kProfileFile, p, f, Quoted(f.text) + " does not parse and counts as missing" + via);
+                report(FindingKind::kReadingUnparsed, p, f,
+                       [&] { return Escaped(f.text) + " does not parse and counts as missing" + via(); });
             else if (value < 0)
-                add(kProfileFile, p, f,
-                    Quoted(f.text) + " is negative: not drawn, but it lowers the mean" + via);
+                report(FindingKind::kReadingNegative, p, f, [&] {
+                    return Escaped(f.text) + " is negative: not drawn, but it lowers the mean" + via();
+                });
         }
     }
 
-    std::string_view daily_;
-    std::string_view profiles_;
-    int64_t days_;
-    int64_t profileRecords_;
+    RecordBlocks daily_;
+    RecordBlocks profiles_;
+    const std::function<void(const Finding&)>& list_;
+    int64_t listPerKind_;
     int previousDay_ = 0;
     int previousWeekday_ = -1;
-    std::map<int64_t, int64_t> reached_;  // profile record -> the first daily record that reaches it
-    std::vector<Finding> findings_;
+    // Profile record -> the first daily record that reaches it, -1 for none yet.
+    std::vector<int64_t> firstReachedBy_;
+    CheckResult result_;
 };
 
 }  // namespace
 
-std::vector<Finding> CheckDataSet(std::string_view daily, std::string_view profiles) {
-    return Checker(daily, profiles).run();
+int64_t CheckResult::total() const {
+    int64_t sum = 0;
+    for (const int64_t n : found) sum += n;
+    return sum;
 }
 
-std::string FormatFinding(const Finding& f) {
-    std::string line = f.file;
-    if (f.record >= 0) line += " record " + std::to_string(f.record);
-    if (!f.field.empty()) {
-        line += ", " + f.field + " (" + std::to_string(f.first);
-        if (f.last != f.first) line += "-" + std::to_string(f.last);
-        line += ")";
-    }
-    return line + ": " + f.problem;
+CheckResult CheckDataSet(DataSource& daily, DataSource& profiles,
+                         const std::function<void(const Finding&)>& list, const CheckOptions& options) {
+    return Checker(daily, profiles, list, options).run();
 }

@@ -1,22 +1,31 @@
 #pragma once
 // The data checker: finds what in a pair of record files the viewer would show wrongly or
-// fail on. It looks at the bytes only and changes nothing.
+// fail on. It looks at the bytes only and changes nothing. The daily file is read a block of
+// whole records at a time and the profile file only where the daily records point, so memory
+// stays the same at any file size.
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
-#include <string_view>
-#include <vector>
 
-struct Finding {
-    std::string file;     // "DRELMIKS.WN1" or "DRELMIKS.WN2"
-    int64_t record = -1;  // -1: the file as a whole
-    std::string field;    // "" for the file as a whole
-    int first = 0;        // 1-based character positions of the field in its record
-    int last = 0;
-    std::string problem;
+#include "data_source.h"
+#include "finding.h"
+
+struct CheckOptions {
+    int64_t listPerKind = 20;         // findings of one kind handed on; the rest are only counted
+    std::size_t readBytes = 1 << 20;  // read at a time, rounded down to whole records
 };
 
-std::vector<Finding> CheckDataSet(std::string_view daily, std::string_view profiles);
+struct CheckResult {
+    std::array<int64_t, kFindingKinds> found{};  // findings of each kind, listed or not
+    const char* unreadFile = nullptr;            // set when a file could not be read to its end:
+    std::string readProblem;                     // the check stopped there, for this reason
+    int64_t total() const;
+};
 
-// One line, without its line end:
-// DRELMIKS.WN1 record 17, precipitation (17-20): "12  " does not parse and reads as 0
-std::string FormatFinding(const Finding& finding);
+// Hands the first options.listPerKind findings of each kind to `list`, in file order: the daily
+// file record by record, then the profile records the daily records reach, each once, in
+// record order.
+CheckResult CheckDataSet(DataSource& daily, DataSource& profiles,
+                         const std::function<void(const Finding&)>& list, const CheckOptions& options = {});

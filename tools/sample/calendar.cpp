@@ -4,12 +4,16 @@ namespace {
 
 bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
-int DaysInMonth(int year, int month) {
+}  // namespace
+
+int DaysInCommonYearMonth(int month) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
+    return kDays[month - 1];
 }
 
-}  // namespace
+int DaysInMonth(int year, int month) {
+    return month == 2 && IsLeap(year) ? 29 : DaysInCommonYearMonth(month);
+}
 
 std::vector<CalendarDay> SampleCalendar() {
     std::vector<CalendarDay> days;

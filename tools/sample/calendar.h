@@ -13,4 +13,8 @@ struct CalendarDay {
 inline constexpr int kFirstYear = 1963;
 inline constexpr int kLastYear = 1971;
 
+// The days of a month (1 to 12) in a common year, and in the given year.
+int DaysInCommonYearMonth(int month);
+int DaysInMonth(int year, int month);
+
 std::vector<CalendarDay> SampleCalendar();

@@ -17,7 +17,6 @@ namespace {
 
 using namespace fields;
 
-constexpr std::string_view kWeekdayCodes[7] = {"MA", "DI", "WO", "DO", "VR", "ZA", "ZO"};
 // January is labelled with its year, so that every plate shows where a year begins.
 constexpr std::string_view kMonthLabels[12] = {"",     "FEB ", "MRT ", "APR ", "MEI ", "JUN ",
                                                "JUL ", "AUG ", "SEP ", "OKT ", "NOV ", "DEC "};

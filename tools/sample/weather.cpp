@@ -13,7 +13,6 @@ constexpr double kWetShare[12] = {0.58, 0.52, 0.50, 0.44, 0.44, 0.45, 0.47, 0.48
 constexpr double kEvaporation[12] = {0.2, 0.4, 0.9, 1.8, 2.8, 3.3, 3.3, 2.8, 1.8, 0.9, 0.4, 0.2};
 constexpr double kColdSpellStart[12] = {0.06, 0.05, 0.02, 0, 0, 0, 0, 0, 0, 0, 0.015, 0.04};
 constexpr double kColdSpellStays = 0.85;
-constexpr int kDaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 bool IsSummer(int month) { return month >= 6 && month <= 8; }
 
@@ -38,8 +37,9 @@ RawDay DrawDay(const CalendarDay& day, bool wasWet, bool wasCold, SampleRandom& 
     const double share = kWetShare[m] * (raw.frost ? 0.6 : 1.0);
     raw.wet = random.chance(std::clamp(share + (wasWet ? 0.15 : -0.15), 0.05, 0.95));
     if (!raw.wet) return raw;
-    // Skewed amounts: many small, a few large; u^3 has mean 1/4.
-    const double mean = kMonthlyPrecipitation[m] / (kDaysInMonth[m] * kWetShare[m]);
+    // Skewed amounts: many small, a few large; u^3 has mean 1/4. The monthly means are normals,
+    // shared over a common year's month even in a leap year.
+    const double mean = kMonthlyPrecipitation[m] / (DaysInCommonYearMonth(day.month) * kWetShare[m]);
     const double u = random.uniform();
     raw.amount = mean * 4 * u * u * u;
     if (IsSummer(day.month) && random.chance(0.04)) {
