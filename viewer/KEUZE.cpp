@@ -6,20 +6,16 @@
 #include "checked.h"
 #include "KEUZE.h"
 #include "ProgramState.h"
+#include "plate_geometry.h"
 
 namespace UNTVOCH1 {
 
 namespace {
 
-constexpr int16_t kBarTop = 466;
-constexpr int16_t kBarBottom = 479;
-constexpr int16_t kCellWidth = 32;
-constexpr int16_t YBALK = 469;  // y of the command labels
-
 // The outline of command cell k; cell 20 reaches x 640, one column past the window.
 void CellFrame(int16_t k) {
-    Rectangle(Checked<int16_t>(Mul(Sub(k, 1), kCellWidth)), kBarTop,
-              Checked<int16_t>(Mul(k, kCellWidth)), kBarBottom);
+    Rectangle(Checked<int16_t>(Mul(Sub(k, 1), kCommandCellWidth)), kCommandBarTopY,
+              Checked<int16_t>(Mul(k, kCommandCellWidth)), kCommandBarBottomY);
 }
 
 void StepDays(int32_t days) {
@@ -35,14 +31,14 @@ void KEUZE(GeefLysimFrame& v) {
     UNTVOCH0::Variables& d = p.data;
 
     SetLineStyle(SolidLn, 0, 1);
-    GRETIKET(0, kBarTop, 639, kBarBottom, Red, Red);
+    GRETIKET(kCommandBarLeftX, kCommandBarTopY, kCommandBarRightX, kCommandBarBottomY, Red, Red);
     GRKLEUR(Yellow);
-    OutTextXY(4, YBALK, p.captions.SBALK);
+    OutTextXY(kCommandLabelX, YBALK, p.captions.SBALK);
     do {
         GRKLEUR(Yellow);
         CellFrame(v.KSP);
         v.KMM = v.KSP;
-        UNTPROGDELEN::KIES(v.KSP, 1, 20, p.keys.KR, v.UIT);
+        UNTPROGDELEN::KIES(v.KSP, 1, kCommandCells, p.keys.KR, v.UIT);
         GRKLEUR(Red);  // erases the frame of the cell highlighted before the key
         CellFrame(v.KMM);
     } while (!v.UIT);

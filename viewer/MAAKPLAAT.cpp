@@ -6,7 +6,6 @@
 
 #include "UNTGRAPHICS.h"
 #include "ShortString.h"
-#include "Val.h"
 #include "WinGraph.h"
 #include "checked.h"
 #include "GEEFPROFIEL.h"
@@ -15,6 +14,7 @@
 #include "ProgramState.h"
 #include "UNTPROGDELEN.h"
 #include "UNTVOCH0.h"
+#include "day_fields.h"
 #include "fields.h"
 #include "plate_geometry.h"
 #include "surface_correction.h"
@@ -23,7 +23,13 @@ namespace UNTVOCH1 {
 
 namespace {
 
-constexpr std::string_view kNoProfile = "     ";
+using DailyText = ShortString<fields::kDailyRecordSize>;
+
+constexpr std::string_view kLysimeterTitles[] = {"LYSIMETER-1", "LYSIMETER-2", "LYSIMETER-3",
+                                                 "LYSIMETER-4"};
+
+// LYSIM and BUIS select 1 to 4; any other value selects nothing, and nothing is drawn for it.
+bool Selects(int16_t choice) { return choice >= 1 && choice <= 4; }
 
 // A real pixel offset rounded half to even, as a 32-bit value.
 int32_t Round32(long double value) { return Checked<int32_t>(RoundEven(value)); }
@@ -32,7 +38,144 @@ int32_t Round32(long double value) { return Checked<int32_t>(RoundEven(value)); 
 void AxisTick(int16_t x1, int16_t x2, int32_t VV, int16_t labelX, int32_t label) {
     Line(x1, Px(VV), x2, Px(VV));
     const ShortString<5> STAL(IntText(label, 3));
-    OutTextXY(labelX, Px(Sub(VV, 3)), STAL);
+    OutTextXY(labelX, Px(Sub(VV, kTickLabelRise)), STAL);
+}
+
+// The container bottom, the soil surface (raised or lowered by the correction when it is
+// shown) and the lowest base line.
+void SetGeometry(GeefLysimFrame& v, bool COR) {
+    v.YY0 = kContainerBottomY;
+    v.YYOP = Checked<int32_t>(Sub(v.YY0, kSoilDepth));
+    if (COR) v.YYOP = Checked<int32_t>(Sub(Add(SurfaceCorrection(), v.YY0), kSoilDepth));
+    v.YYVV = Checked<int32_t>(Add(v.YY0, kDrainPanelHeight));
+}
+
+void DrawTitles(const UNTVOCH0::Variables& d, const Captions& c) {
+    const ShortString<30>* const tubeTitles[] = {&c.SBUISA, &c.SBUISB, &c.SBUISC, &c.SBUISM};
+    if (Selects(d.LYSIM)) OutTextXY(kLysimeterTitleX, kTitleY, kLysimeterTitles[d.LYSIM - 1]);
+    if (Selects(d.BUIS)) OutTextXY(kTubeTitleX, kTitleY, *tubeTitles[d.BUIS - 1]);
+}
+
+// Precipitation axis: 0 to 40 mm upwards from the base line, its caption above the top tick.
+void DrawPrecipitationAxis(const Captions& c) {
+    int32_t VV = 0;
+    for (int16_t PP = 0; PP <= kMmTicks; ++PP) {
+        VV = Checked<int32_t>(Sub(Y0, Round32(PP * kRainTickStep)));
+        AxisTick(kLeftTickX1, kLeftTickX2, VV, kLeftLabelX, Mul(PP, kMmPerTick));
+    }
+    OutTextXY(kLeftLabelX, Px(Sub(VV, kRainCaptionRise)), c.SNEERS);
+}
+
+// Drain axis: 0 to 40 mm downwards from the container bottom.
+void DrawDrainAxis(const GeefLysimFrame& v) {
+    for (int16_t PP = 0; PP <= kMmTicks; ++PP) {
+        const int32_t VV = Checked<int32_t>(Add(v.YY0, Round32(Mul(PP, kDrainTickTenths) * SCHAAL)));
+        AxisTick(kLeftTickX1, kLeftTickX2, VV, kLeftLabelX, Mul(PP, kMmPerTick));
+    }
+}
+
+// Free-water axis on the right: 0 to 25 cm upwards from the lowest line.
+void DrawFreeWaterAxis(const GeefLysimFrame& v) {
+    for (int16_t PP = 0; PP <= kWaterTicks; ++PP) {
+        const int32_t VV = Checked<int32_t>(Sub(v.YYVV, Round32(PP * kWaterTickStep)));
+        AxisTick(kRightTickX1, kRightTickX2, VV, kRightLabelX, Mul(PP, kCmPerWaterTick));
+    }
+}
+
+// The panels' lines, axes and captions, before the first day.
+void DrawFrame(const GeefLysimFrame& v, bool COR, const Captions& c) {
+    Line(kFirstDayX, Y0, kPlateRightX, Y0);  // the day band
+    Line(kFirstDayX, kDayBandBottomY, kPlateRightX, kDayBandBottomY);
+    DrawPrecipitationAxis(c);
+
+    if (!COR) OutTextXY(kLeftLabelX, Px(Sub(v.YYOP, kLineLabelRise)), c.SOPP);
+    OutTextXY(kLeftLabelX, Px(Sub(v.YY0, kGutterLabelRise)), c.SGOOT);
+
+    Line(kFirstDayX, Px(v.YY0), kPlateRightX, Px(v.YY0));  // the drain panel
+    Line(kFirstDayX, Px(v.YYVV), kPlateRightX, Px(v.YYVV));
+    DrawDrainAxis(v);
+    DrawFreeWaterAxis(v);
+
+    OutTextXY(Px(Sub(v.XX, kFirstDayX)), Px(Add(v.YYVV, kDrainCaptionDrop)), c.SDRAIN);
+    OutTextXY(kWaterCaptionX, kWaterCaptionY, c.SWATER);
+}
+
+// Both bars' ends are computed before either bar is drawn.
+void ScaleBars(GeefLysimFrame& v) {
+    v.YRC = Checked<int32_t>(Sub(Y0, RoundEven(static_cast<long double>(v.RCAS) * SCHAAL)));
+    v.YDR = Checked<int32_t>(
+        Add(v.YY0, RoundEven(static_cast<long double>(v.DRAIN) * SCHAAL / kDrainPerTenth)));
+}
+
+// A negative value gives corners in the wrong order, and the bar is not drawn.
+void DrawPrecipitationBar(const GeefLysimFrame& v) {
+    Bar(Px(Add(v.XX, kBarLeft)), Px(v.YRC), Px(Add(v.XX, kBarRight)), Y0);
+}
+
+void DrawDrainBar(const GeefLysimFrame& v) {
+    Bar(Px(Add(v.XX, kBarLeft)), Px(v.YY0), Px(Add(v.XX, kBarRight)), Px(v.YDR));
+}
+
+// The observed free water: low levels as "o" on the free-water scale, higher ones as "*" at
+// their height in the soil panel.
+void DrawFreeWater(GeefLysimFrame& v) {
+    const int32_t bottom = Checked<int32_t>(Sub(v.YY0, kLineLabelRise));
+    if (v.PEILB < kFreeWaterScaleLimit) {
+        const long double height = static_cast<long double>(Sub(v.PEILB, kFreeWaterScaleCm)) * SCHAAL *
+                                   kDrainScaleTenths / kFreeWaterScaleCm;
+        v.YPB = Checked<int32_t>(Sub(bottom, RoundEven(height)));
+        OutTextXY(v.XX, Px(v.YPB), "o");
+    } else {
+        v.YPB = Checked<int32_t>(Sub(bottom, v.PEILB));
+        OutTextXY(v.XX, Px(v.YPB), "*");
+    }
+}
+
+// The day band: a tick on Sundays, a star for precipitation codes 5 to 7.
+void DrawDayBand(const GeefLysimFrame& v, const DailyText& SREC) {
+    using namespace fields;
+    SetLineStyle(SolidLn, 0, 1);
+    if (SREC.copy(kWeekday, kWeekdayWidth) == kWeekdayCodes[6]) {  // Sunday
+        const int16_t x = Px(Add(v.XX, kDayMiddle));
+        Line(x, kSundayTickTopY, x, kDayBandBottomY);
+    }
+    const auto code = static_cast<unsigned char>(SREC[kPrecipitationCode]);
+    if (code > '4' && code < '8') OutTextXY(v.XX, kCodeStarY, "*");
+}
+
+// A dotted line at the left of the month's first day, with the month's label.
+void DrawMonthLine(const GeefLysimFrame& v, const DailyText& SREC) {
+    SetLineStyle(DottedLn, 0, 1);
+    Line(v.XX, Px(Sub(Sub(Y0, kMarkHeight), kMarkLineOverrun)), v.XX, Y0);
+    const std::string_view month = SREC.copy(fields::kMonthLabel, fields::kMonthLabelWidth);
+    OutTextXY(Px(Add(v.XX, kMonthLabelX)), Px(Sub(Sub(Y0, kMarkHeight), kMarkLabelRise)), month);
+    Line(v.XX, Px(Add(v.YY0, kMonthLineDrainGap)), v.XX, Px(v.YYVV));
+}
+
+// A dotted line right of the file's last day, labelled "eof".
+void DrawEndOfData(const GeefLysimFrame& v) {
+    SetLineStyle(DottedLn, 0, 1);
+    const int16_t x = Px(Add(v.XX, DX));
+    Line(x, Px(Sub(Sub(Y0, kMarkHeight), kMarkLineOverrun)), x, Y0);
+    OutTextXY(Px(Add(v.XX, kEofLabelX)), Px(Sub(Sub(Y0, kMarkHeight), kMarkLabelRise)), "eof");
+    Line(x, Px(v.YYVV), x, Px(v.YY0));
+}
+
+// The day in SREC at column XX, in drawing order: later drawing covers earlier pixels.
+void DrawDay(GeefLysimFrame& v, const DailyText& SREC, int16_t POS) {
+    const DayFields day = DecodeDay(SREC, POS);
+    v.RCAS = day.RCAS;
+    v.DRAIN = day.DRAIN;
+    v.PEILDAG = day.PEILDAG;
+    if (day.PEILDAG) v.PEILB = day.PEILB;  // otherwise the last observed level stays
+
+    ScaleBars(v);
+    DrawPrecipitationBar(v);
+    DrawDrainBar(v);
+    if (v.PEILDAG) DrawFreeWater(v);
+    DrawDayBand(v, SREC);
+    if (day.sampled) GEEFPROFIEL(v, POS);
+    if (SREC.copy(fields::kDayOfMonth, fields::kDayOfMonthWidth) == "01") DrawMonthLine(v, SREC);
 }
 
 }  // namespace
@@ -58,140 +201,29 @@ int32_t WindowStart() {
 
 void MAAKPLAAT(GeefLysimFrame& v) {
     using namespace UNTGRAPHICS;
-    using namespace fields;
-    using UNTVOCH0::ReadDailyRecord;
     UNTVOCH0::Variables& d = Program().data;
-    const UNTVOCH1::Captions& c = Program().captions;
-    auto& F = d.F;
-    const auto& SREC = d.SREC;
+    const Captions& c = Program().captions;
 
-    // Geometry.
-    v.YY0 = 385;
-    v.YYOP = Checked<int32_t>(Sub(v.YY0, 250));
-    if (d.COR) v.YYOP = Checked<int32_t>(Sub(Add(SurfaceCorrection(), v.YY0), 250));
-    v.YYVV = Checked<int32_t>(Add(v.YY0, 60));
-
-    // The window.
+    SetGeometry(v, d.COR);
     v.ADRES = WindowStart();
     v.TELLER = 0;
-    v.XX = 40;
-    F.seek(v.ADRES);
+    v.XX = kFirstDayX;
+    d.F.seek(v.ADRES);
 
     GRSCHERM(Yellow, Blue);
+    const int16_t POS = Selects(d.LYSIM) ? fields::LysimeterPos(d.LYSIM) : int16_t(0);
+    DrawTitles(d, c);
+    DrawFrame(v, d.COR, c);
 
-    int16_t POS = 0;
-    switch (d.LYSIM) {
-        case 1: POS = LysimeterPos(1); OutTextXY(0, 0, "LYSIMETER-1"); break;
-        case 2: POS = LysimeterPos(2); OutTextXY(0, 0, "LYSIMETER-2"); break;
-        case 3: POS = LysimeterPos(3); OutTextXY(0, 0, "LYSIMETER-3"); break;
-        case 4: POS = LysimeterPos(4); OutTextXY(0, 0, "LYSIMETER-4"); break;
-    }
-    switch (d.BUIS) {
-        case 1: OutTextXY(120, 0, c.SBUISA); break;
-        case 2: OutTextXY(120, 0, c.SBUISB); break;
-        case 3: OutTextXY(120, 0, c.SBUISC); break;
-        case 4: OutTextXY(120, 0, c.SBUISM); break;
-    }
-
-    // The day band.
-    Line(40, Y0, 600, Y0);
-    Line(40, 105, 600, 105);
-
-    // Precipitation axis: 0 to 40 mm upwards from the base line.
-    int32_t VV = 0;
-    long double V0 = 15.0L;
-    for (int16_t PP = 0; PP <= 4; ++PP) {
-        VV = Checked<int32_t>(Sub(Y0, Round32(PP * V0)));
-        AxisTick(32, 39, VV, 0, Mul(PP, 10));
-    }
-    OutTextXY(0, Px(Sub(VV, 17)), c.SNEERS);
-
-    if (!d.COR) OutTextXY(0, Px(Sub(v.YYOP, 4)), c.SOPP);
-    OutTextXY(0, Px(Sub(v.YY0, 29)), c.SGOOT);
-
-    // Drain panel and its axis: 0 to 40 mm downwards from the container bottom.
-    Line(40, Px(v.YY0), 600, Px(v.YY0));
-    Line(40, Px(v.YYVV), 600, Px(v.YYVV));
-    for (int16_t PP = 0; PP <= 4; ++PP) {
-        VV = Checked<int32_t>(Add(v.YY0, Round32(Mul(PP, 100) * SCHAAL)));
-        AxisTick(32, 39, VV, 0, Mul(PP, 10));
-    }
-
-    // Free-water axis on the right: 0 to 25 cm upwards from the lowest line.
-    V0 = 12.0L;
-    for (int16_t PP = 0; PP <= 5; ++PP) {
-        VV = Checked<int32_t>(Sub(v.YYVV, Round32(PP * V0)));
-        AxisTick(592, 600, VV, 600, Mul(PP, 5));
-    }
-
-    OutTextXY(Px(Sub(v.XX, 40)), Px(Add(v.YYVV, 8)), c.SDRAIN);
-    OutTextXY(448, 453, c.SWATER);
-
-    // The days. The window lies inside the file, so only a file of fewer than 93 records ends
-    // the loop early; an empty one draws no day at all.
-    int FC = 0;  // parse error position, never examined
-    bool atEnd = F.eof();
-    while (v.TELLER < kWindowDays && !atEnd) {
-        ReadDailyRecord();
+    // The window lies inside the file, so only a file of fewer than 93 records ends the loop
+    // early; an empty one draws no day at all.
+    bool atEnd = d.F.eof();
+    while (v.TELLER < fields::kWindowDays && !atEnd) {
+        UNTVOCH0::ReadDailyRecord();
         v.TELLER = Checked<int16_t>(Add(v.TELLER, 1));
-
-        v.RCAS = ValReal(SREC.copy(kPrecipitation, kPrecipitationWidth), FC);
-        v.DRAIN = ValReal(SREC.copy(Add(POS, kDrainOffset), kDrainWidth), FC);
-        v.PEILDAG = SREC[Add(POS, kLevelFlagOffset)] != '9';
-        if (v.PEILDAG) {
-            const int32_t reading = ValInt(SREC.copy(Add(POS, kLevelOffset), kLevelWidth), FC);
-            v.PEILB = Checked<int32_t>(Sub(reading, kContainerBottomLevel));
-        }
-
-        v.YRC = Checked<int32_t>(Sub(Y0, RoundEven(static_cast<long double>(v.RCAS) * SCHAAL)));
-        v.YDR = Checked<int32_t>(Add(v.YY0, RoundEven(static_cast<long double>(v.DRAIN) * SCHAAL / 10)));
-
-        // A negative value gives corners in the wrong order, and the bar is not drawn.
-        const int16_t x1 = Px(Add(v.XX, 1));
-        const int16_t x5 = Px(Add(v.XX, 5));
-        Bar(x1, Px(v.YRC), x5, Y0);
-        Bar(x1, Px(v.YY0), x5, Px(v.YDR));
-
-        if (v.PEILDAG) {
-            const int32_t bottom = Checked<int32_t>(Sub(v.YY0, 4));
-            if (v.PEILB < 27) {
-                const long double height =
-                    static_cast<long double>(Sub(v.PEILB, 25)) * SCHAAL * 400 / 25;
-                v.YPB = Checked<int32_t>(Sub(bottom, RoundEven(height)));
-                OutTextXY(v.XX, Px(v.YPB), "o");
-            } else {
-                v.YPB = Checked<int32_t>(Sub(bottom, v.PEILB));
-                OutTextXY(v.XX, Px(v.YPB), "*");
-            }
-        }
-
-        SetLineStyle(SolidLn, 0, 1);
-        if (SREC.copy(kWeekday, kWeekdayWidth) == "ZO") {  // Sunday
-            const int16_t x = Px(Add(v.XX, 3));
-            Line(x, 100, x, 105);
-        }
-        const auto code = static_cast<unsigned char>(SREC[kPrecipitationCode]);
-        if (code > '4' && code < '8') OutTextXY(v.XX, 97, "*");
-
-        if (SREC.copy(Add(POS, kPointerOffset), kPointerWidth) != kNoProfile) GEEFPROFIEL(v, POS);
-
-        if (SREC.copy(kDayOfMonth, kDayOfMonthWidth) == "01") {  // the first day of a month
-            VV = 60;
-            SetLineStyle(DottedLn, 0, 1);
-            Line(v.XX, Px(Sub(Sub(Y0, VV), 3)), v.XX, Y0);
-            const std::string_view month = SREC.copy(kMonthLabel, kMonthLabelWidth);
-            OutTextXY(Px(Add(v.XX, 2)), Px(Sub(Sub(Y0, VV), 4)), month);
-            Line(v.XX, Px(Add(v.YY0, 3)), v.XX, Px(v.YYVV));
-        }
-        atEnd = F.eof();
-        if (atEnd) {  // the record just drawn was the last one
-            VV = 60;
-            SetLineStyle(DottedLn, 0, 1);
-            const int16_t x = Px(Add(v.XX, 6));
-            Line(x, Px(Sub(Sub(Y0, VV), 3)), x, Y0);
-            OutTextXY(Px(Add(v.XX, 8)), Px(Sub(Sub(Y0, VV), 4)), "eof");
-            Line(x, Px(v.YYVV), x, Px(v.YY0));
-        }
+        DrawDay(v, d.SREC, POS);
+        atEnd = d.F.eof();
+        if (atEnd) DrawEndOfData(v);  // the record just drawn was the last one
         v.XX = Checked<int16_t>(Add(v.XX, DX));
     }
 }

@@ -10,7 +10,7 @@ namespace viewer_tests {
 
 namespace {
 
-bool Listed(std::initializer_list<int> rows, int y) {
+bool Listed(const std::vector<int>& rows, int y) {
     return std::find(rows.begin(), rows.end(), y) != rows.end();
 }
 
@@ -42,7 +42,7 @@ uint8_t ViewerTest::At(int x, int y) const { return GraphImage().at(x, y); }
 const PaletteImage& ViewerTest::Image() const { return GraphImage(); }
 
 std::string TextMismatch(const PaletteImage& image, int x, int y, std::string_view text, uint8_t ink,
-                         uint8_t paper, std::initializer_list<int> crossingRows) {
+                         uint8_t paper, const std::vector<int>& crossingRows) {
     std::ostringstream out;
     int count = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -65,7 +65,7 @@ std::string TextMismatch(const PaletteImage& image, int x, int y, std::string_vi
 }
 
 std::string DottedMismatch(const PaletteImage& image, int x1, int y1, int x2, int y2, uint8_t ink,
-                           uint8_t paper, std::initializer_list<int> crossing) {
+                           uint8_t paper, const std::vector<int>& crossing) {
     std::ostringstream out;
     int count = 0;
     const bool vertical = x1 == x2;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "files.h"
 #include "GeefLysimFrame.h"
 #include "ProgramContext.h"
+#include "plate_geometry.h"
 
 namespace viewer_tests {
 
@@ -24,7 +24,7 @@ inline constexpr uint8_t kRed = 4;
 inline constexpr uint8_t kYellow = 14;
 
 // Left x of the column of day `index` (0 to 92) of the window.
-constexpr int DayX(int index) { return 40 + 6 * index; }
+constexpr int DayX(int index) { return UNTVOCH1::kFirstDayX + UNTVOCH1::DX * index; }
 
 class ViewerTest : public ::testing::Test {
 protected:
@@ -47,14 +47,14 @@ protected:
 // and the rest of its character cells in `paper`, except on the rows listed (lines that cross
 // the cells). Otherwise a description of the first mismatches.
 std::string TextMismatch(const PaletteImage& image, int x, int y, std::string_view text, uint8_t ink,
-                         uint8_t paper, std::initializer_list<int> crossingRows = {});
+                         uint8_t paper, const std::vector<int>& crossingRows = {});
 
 // Empty when the pixels from (x1, y1) to (x2, y2), a vertical or horizontal line, form in that
 // order a dotted line of `ink` over `paper` (pixel i set when bit 15 - i % 16 of the dot
 // pattern is, the end point always), except where the line's varying coordinate is listed in
 // `crossing`. Otherwise a description of the first mismatches.
 std::string DottedMismatch(const PaletteImage& image, int x1, int y1, int x2, int y2, uint8_t ink,
-                           uint8_t paper, std::initializer_list<int> crossing = {});
+                           uint8_t paper, const std::vector<int>& crossing = {});
 
 // Number of pixels of `entry` in the rectangle, corners included.
 int CountPixels(const PaletteImage& image, int x1, int y1, int x2, int y2, uint8_t entry);

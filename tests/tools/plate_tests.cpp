@@ -289,6 +289,22 @@ TEST_F(PlateExport, TheFirstPlateInKeyModeAndInPlateModeIsTheViewersPictureAtTha
     EXPECT_TRUE(ImagesMatch("plate-default", plate, waits[1]));
 }
 
+// The README's two pictures were drawn by the tool from the sample data set with the commands it
+// gives. Drawn again, they must come out the same to the pixel: a reference for the whole
+// language screen and a whole plate that the geometry's own names cannot move.
+TEST_F(PlateExport, TheReadmePicturesAreDrawnAgainPixelForPixel) {
+    ASSERT_EQ(RunTool(In("intro") + " --keys enter").status, 0);
+    ASSERT_EQ(RunTool(In("plate") + " --lang en --lysimeter 2 --day 1967-03-01").status, 0);
+    const fs::path docs = fs::path(DRELMIKS_SOURCE_DIR) / "docs";
+    PaletteImage intro, introReference, plate, plateReference;
+    ASSERT_TRUE(ReadPng("intro-000.png", intro));
+    ASSERT_TRUE(ReadPng(docs / "introduction.png", introReference));
+    ASSERT_TRUE(ReadPng("plate.png", plate));
+    ASSERT_TRUE(ReadPng(docs / "plate.png", plateReference));
+    EXPECT_TRUE(ImagesMatch("readme-introduction", intro, introReference));
+    EXPECT_TRUE(ImagesMatch("readme-plate", plate, plateReference));
+}
+
 TEST_F(PlateExport, ToWritesOnePictureForEachSuccessiveWindow) {
     ASSERT_EQ(RunTool(In("w") + " --day 1967-01-01 --to 1700").status, 0);
 

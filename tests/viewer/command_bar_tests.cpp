@@ -13,10 +13,13 @@
 #include "surface_correction.h"
 #include "UNTVOCH0.h"
 #include "UNTVOCH1.h"
+#include "plate_geometry.h"
 #include "viewer_fixture.h"
 
 namespace viewer_tests {
 namespace {
+
+using namespace UNTVOCH1;
 
 class CommandBar : public ViewerTest {
 protected:
@@ -37,16 +40,17 @@ protected:
 // sides in yellow, the rest of the bar's top row and of the cell boundaries red.
 std::string FrameMismatch(const PaletteImage& image, int cell) {
     std::string out;
-    const int left = cell == 0 ? -1000 : (cell - 1) * 32, right = cell == 0 ? -1000 : cell * 32;
-    for (int x = 0; x < 640; ++x) {
+    const int left = cell == 0 ? -1000 : (cell - 1) * kCommandCellWidth;
+    const int right = cell == 0 ? -1000 : cell * kCommandCellWidth;
+    for (int x = 0; x < PaletteImage::kWidth; ++x) {
         const uint8_t want = x >= left && x <= right ? kYellow : kRed;
-        if (image.at(x, 466) != want) out += " top row x " + std::to_string(x);
+        if (image.at(x, kCommandBarTopY) != want) out += " top row x " + std::to_string(x);
     }
-    for (int k = 0; k <= 20; ++k) {
-        const int x = k * 32;
-        if (x > 639) break;
+    for (int k = 0; k <= kCommandCells; ++k) {
+        const int x = k * kCommandCellWidth;
+        if (x >= PaletteImage::kWidth) break;
         const uint8_t want = x == left || x == right ? kYellow : kRed;
-        for (int y = 466; y <= 479; ++y)
+        for (int y = kCommandBarTopY; y <= kCommandBarBottomY; ++y)
             if (image.at(x, y) != want) out += " x " + std::to_string(x) + " y " + std::to_string(y);
     }
     return out.substr(0, 200);
@@ -78,7 +82,8 @@ TEST_F(CommandBar, EachCellAppliesItsCommandAndChangesNothingElse) {
         Program().data.COR = start.COR;
         v_.STOPPEN = false;
         Run(cell, {keys::Enter});
-        const Cursor now = {Program().data.RECNR, Program().data.LYSIM, Program().data.BUIS, Program().data.COR, v_.STOPPEN};
+        const UNTVOCH0::Variables& d = Program().data;
+        const Cursor now = {d.RECNR, d.LYSIM, d.BUIS, d.COR, v_.STOPPEN};
         EXPECT_EQ(now, expected[cell]);
         EXPECT_EQ(v_.KSP, cell);
     }
@@ -169,10 +174,12 @@ TEST_F(CommandBar, TheBarOpensOnTheLastChosenCommand) {
 
 TEST_F(CommandBar, TheLabelsLieInYellowOnTheRedBarAndTheNextPlateGetsAYellowFill) {
     Run(11, {keys::Enter});
-    EXPECT_EQ(TextMismatch(Image(), 4, 469, Program().captions.SBALK, kYellow, kRed, {479}), "");
-    // Erasing the frame in red also takes the label pixels on its bottom edge.
-    EXPECT_EQ(CountPixels(Image(), 320, 479, 352, 479, kRed), 33);
-    EXPECT_EQ(CountPixels(Image(), 0, 466, 639, 468, kRed), 3 * 640);
+    EXPECT_EQ(TextMismatch(Image(), kCommandLabelX, YBALK, Program().captions.SBALK, kYellow, kRed,
+                           {kCommandBarBottomY}),
+              "");
+    // Erasing the frame of cell 11 in red also takes the label pixels on its bottom edge.
+    EXPECT_EQ(CountPixels(Image(), 320, kCommandBarBottomY, 352, kCommandBarBottomY, kRed), 33);
+    EXPECT_EQ(CountPixels(Image(), 0, kCommandBarTopY, 639, YBALK - 1, kRed), 3 * 640) << "above the labels";
     EXPECT_EQ(GetColor(), Yellow);
     Bar(0, 0, 9, 9);
     EXPECT_EQ(CountPixels(Image(), 0, 0, 9, 9, kYellow), 100);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "UNTGRAPHICS.h"
 #include "WinGraph.h"
@@ -14,12 +15,19 @@
 #include "MAAKPLAAT.h"
 #include "surface_correction.h"
 #include "UNTVOCH0.h"
+#include "day_fields.h"
+#include "fields.h"
+#include "plate_geometry.h"
 #include "viewer_fixture.h"
 
 namespace viewer_tests {
 namespace {
 
-using UNTVOCH1::MAAKPLAAT;
+using namespace UNTVOCH1;
+
+// Positions the plate computes from its geometry are written out below as worked numbers
+// (the surface line at y 135, the lowest line at 445, a bar's end), so that the tests check
+// the arithmetic and not only that the drawing uses its own constants.
 
 class Plate : public ViewerTest {};
 
@@ -28,29 +36,33 @@ TEST_F(Plate, TheFrameHasItsAxesTicksLabelsAndCaptionsInPlace) {
     MAAKPLAAT(v_);
     const PaletteImage plate = Image();
 
-    // The same frame, drawn from its coordinates.
+    // The same frame, drawn from its coordinates: the tick rows worked out by hand.
+    const int rainTicks[] = {95, 80, 65, 50, 35};      // 15 px per 10 mm, upwards
+    const int drainTicks[] = {385, 400, 415, 430, 445};  // 15 px per 10 mm, downwards
+    const int waterTicks[] = {445, 433, 421, 409, 397, 385};  // 12 px per 5 cm, upwards
+    const char* const tens[] = {"  0", " 10", " 20", " 30", " 40"};
+    const char* const fives[] = {"  0", "  5", " 10", " 15", " 20", " 25"};
     UNTGRAPHICS::GRSCHERM(Yellow, Blue);
     SetLineStyle(SolidLn, 0, 1);
-    OutTextXY(0, 0, "LYSIMETER-1");
-    OutTextXY(120, 0, "TUBE-A");
-    for (int y : {95, 105, 385, 445}) Line(40, y, 600, y);
-    const char* const tens[] = {"  0", " 10", " 20", " 30", " 40"};
+    OutTextXY(kLysimeterTitleX, kTitleY, "LYSIMETER-1");
+    OutTextXY(kTubeTitleX, kTitleY, "TUBE-A");
+    const int lines[] = {Y0, kDayBandBottomY, kContainerBottomY, 445};
+    for (int y : lines) Line(kFirstDayX, y, kPlateRightX, y);
     for (int i = 0; i < 5; ++i) {
-        Line(32, 95 - 15 * i, 39, 95 - 15 * i);
-        OutTextXY(0, 92 - 15 * i, tens[i]);
-        Line(32, 385 + 15 * i, 39, 385 + 15 * i);
-        OutTextXY(0, 382 + 15 * i, tens[i]);
+        Line(kLeftTickX1, rainTicks[i], kLeftTickX2, rainTicks[i]);
+        OutTextXY(kLeftLabelX, rainTicks[i] - kTickLabelRise, tens[i]);
+        Line(kLeftTickX1, drainTicks[i], kLeftTickX2, drainTicks[i]);
+        OutTextXY(kLeftLabelX, drainTicks[i] - kTickLabelRise, tens[i]);
     }
-    const char* const fives[] = {"  0", "  5", " 10", " 15", " 20", " 25"};
     for (int i = 0; i < 6; ++i) {
-        Line(592, 445 - 12 * i, 600, 445 - 12 * i);
-        OutTextXY(600, 442 - 12 * i, fives[i]);
+        Line(kRightTickX1, waterTicks[i], kRightTickX2, waterTicks[i]);
+        OutTextXY(kRightLabelX, waterTicks[i] - kTickLabelRise, fives[i]);
     }
-    OutTextXY(0, 18, "(mm) precipitation");
-    OutTextXY(0, 131, "surface");
-    OutTextXY(0, 356, "gutter");
-    OutTextXY(0, 453, "(mm) drain");
-    OutTextXY(448, 453, " free bottom water (cm)");
+    OutTextXY(kLeftLabelX, 18, "(mm) precipitation");
+    OutTextXY(kLeftLabelX, 131, "surface");
+    OutTextXY(kLeftLabelX, 356, "gutter");
+    OutTextXY(kLeftLabelX, 453, "(mm) drain");
+    OutTextXY(kWaterCaptionX, kWaterCaptionY, " free bottom water (cm)");
     EXPECT_TRUE(testing_support::ImagesMatch("plate-frame", plate, Image()));
 }
 
@@ -88,17 +100,95 @@ TEST_F(Plate, AHandWrittenRecordIsCutAtItsFixedPositionsAndItsUnreadCharactersDo
     EXPECT_TRUE(testing_support::ImagesMatch("hand-written-record", Image(), fromBuilt));
 }
 
+TEST(DayFields, EachLysimeterReadsItsOwnFieldsAndAllShareThePrecipitation) {
+    DailyRecord record;
+    record.rain(123);
+    record.drain(2, 4567).level(2, 151).pointer(2, 30);
+    record.drain(3, 99).level(3, 200);
+    record.level(4, 0).flag(4, 'X').pointer(4, 0);
+    const ShortString<fields::kDailyRecordSize> SREC(record.text());
+    struct Case {
+        int lysimeter;
+        double DRAIN;
+        bool PEILDAG;
+        int32_t PEILB;
+        bool sampled;
+    };
+    const Case cases[] = {
+        {1, 0, false, 0, false},  // flag 9 and blank fields
+        {2, 4567, true, 26, true},
+        {3, 99, true, 75, false},
+        {4, 0, true, -125, true},  // a flag other than 9 counts; a level of 0 lies 125 cm below
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lysimeter);
+        const DayFields day = DecodeDay(SREC, fields::LysimeterPos(c.lysimeter));
+        EXPECT_EQ(day.RCAS, 123);
+        EXPECT_EQ(day.DRAIN, c.DRAIN);
+        EXPECT_EQ(day.PEILDAG, c.PEILDAG);
+        EXPECT_EQ(day.PEILB, c.PEILB);
+        EXPECT_EQ(day.sampled, c.sampled);
+    }
+}
+
+TEST_F(Plate, TheTitlesNameTheSelectedLysimeterAndTubeAndAChoiceOutsideOneToFourNone) {
+    struct Case {
+        int16_t lysimeter, tube;
+        const char* lysimeterTitle;  // null: none
+        const char* tubeTitle;
+    };
+    const Case cases[] = {
+        {1, 1, "LYSIMETER-1", "TUBE-A"},
+        {2, 2, "LYSIMETER-2", "TUBE-B"},
+        {3, 3, "LYSIMETER-3", "TUBE-C"},
+        {4, 4, "LYSIMETER-4", "averaged profile"},
+        {0, 5, nullptr, nullptr},
+        {5, 0, nullptr, nullptr},
+        {-1, 2, nullptr, "TUBE-B"},
+        {2, -32768, "LYSIMETER-2", nullptr},
+        {32767, 4, nullptr, "averaged profile"},
+    };
+    Open(Days(93));
+    const int titleBottom = kTitleY + 15;  // text size 2: 16 rows
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "lysimeter " << c.lysimeter << " tube " << c.tube);
+        Program().data.LYSIM = c.lysimeter;
+        Program().data.BUIS = c.tube;
+        MAAKPLAAT(v_);
+        if (c.lysimeterTitle)
+            EXPECT_EQ(TextMismatch(Image(), kLysimeterTitleX, kTitleY, c.lysimeterTitle, kYellow, kBlue), "");
+        else
+            EXPECT_EQ(CountPixels(Image(), kLysimeterTitleX, kTitleY, kTubeTitleX - 1, titleBottom, kYellow),
+                      0);
+        if (c.tubeTitle)
+            EXPECT_EQ(TextMismatch(Image(), kTubeTitleX, kTitleY, c.tubeTitle, kYellow, kBlue), "");
+        else
+            EXPECT_EQ(CountPixels(Image(), kTubeTitleX, kTitleY, 639, titleBottom, kYellow), 0);
+    }
+}
+
 TEST_F(Plate, ALevelFlagOtherThanNineMakesTheLevelCountEvenWhenTheLevelIsBlank) {
     auto days = Days(93);
     days[10].level(1, 150).flag(1, 'A');
     days[92].flag(1, ' ');  // level field blank: 0, that is -125 cm
     Open(days);
     MAAKPLAAT(v_);
-    EXPECT_EQ(TextMismatch(Image(), DayX(10), 381, "o", kYellow, kBlue, {385}), "");
+    EXPECT_EQ(TextMismatch(Image(), DayX(10), 381, "o", kYellow, kBlue, {kContainerBottomY}), "");
     EXPECT_TRUE(v_.PEILDAG);
     EXPECT_EQ(v_.PEILB, -125);
     EXPECT_EQ(v_.YPB, 381 + 360) << "below the window: nothing shows";
-    EXPECT_EQ(CountPixels(Image(), DayX(92), 106, DayX(92) + 7, 384, kYellow), 0);
+    const int last = DayX(92);
+    EXPECT_EQ(CountPixels(Image(), last, kDayBandBottomY + 1, last + 7, kContainerBottomY - 1, kYellow), 0);
+}
+
+TEST_F(Plate, ADayWithoutALevelLeavesTheLastObservedLevelInTheFrame) {
+    auto days = Days(93);
+    days[90].level(1, 140);
+    Open(days);
+    MAAKPLAAT(v_);
+    EXPECT_FALSE(v_.PEILDAG);
+    EXPECT_EQ(v_.PEILB, 15);
+    EXPECT_EQ(v_.YPB, 405);
 }
 
 TEST_F(Plate, PrecipitationBarsRiseFromTheBaseLineByHalfEvenRounding) {
@@ -116,9 +206,9 @@ TEST_F(Plate, PrecipitationBarsRiseFromTheBaseLineByHalfEvenRounding) {
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(cases[i].tenths);
         const int x = DayX(10 + 2 * i), top = cases[i].top;
-        EXPECT_EQ(CountPixels(Image(), x + 1, top, x + 5, 95, kYellow), 5 * (96 - top));
-        EXPECT_EQ(CountPixels(Image(), x + 1, 34, x + 5, top - 1, kYellow), 0);
-        EXPECT_EQ(CountPixels(Image(), x, 34, x, 94, kYellow), 0) << "the first column stays free";
+        EXPECT_EQ(CountPixels(Image(), x + kBarLeft, top, x + kBarRight, Y0, kYellow), 5 * (Y0 + 1 - top));
+        EXPECT_EQ(CountPixels(Image(), x + kBarLeft, 34, x + kBarRight, top - 1, kYellow), 0);
+        EXPECT_EQ(CountPixels(Image(), x, 34, x, Y0 - 1, kYellow), 0) << "the first column stays free";
     }
 }
 
@@ -135,8 +225,9 @@ TEST_F(Plate, DrainBarsHangFromTheContainerBottomAtOnePointFivePixelsPerMillimet
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(cases[i].hundredths);
         const int x = DayX(10 + 2 * i), bottom = cases[i].bottom;
-        EXPECT_EQ(CountPixels(Image(), x + 1, 385, x + 5, bottom, kYellow), 5 * (bottom - 384));
-        EXPECT_EQ(CountPixels(Image(), x + 1, bottom + 1, x + 5, 444, kYellow), 0);
+        EXPECT_EQ(CountPixels(Image(), x + kBarLeft, kContainerBottomY, x + kBarRight, bottom, kYellow),
+                  5 * (bottom + 1 - kContainerBottomY));
+        EXPECT_EQ(CountPixels(Image(), x + kBarLeft, bottom + 1, x + kBarRight, 444, kYellow), 0);
     }
 }
 
@@ -148,8 +239,8 @@ TEST_F(Plate, NegativePrecipitationOrDrainDrawsNoBar) {
     MAAKPLAAT(v_);
     for (int d : {10, 12}) {
         const int x = DayX(d);
-        EXPECT_EQ(CountPixels(Image(), x + 1, 34, x + 5, 94, kYellow), 0);
-        EXPECT_EQ(CountPixels(Image(), x + 1, 386, x + 5, 444, kYellow), 0);
+        EXPECT_EQ(CountPixels(Image(), x + kBarLeft, 34, x + kBarRight, Y0 - 1, kYellow), 0);
+        EXPECT_EQ(CountPixels(Image(), x + kBarLeft, kContainerBottomY + 1, x + kBarRight, 444, kYellow), 0);
     }
 }
 
@@ -167,7 +258,7 @@ TEST_F(Plate, LevelReadingsPutCirclesOnTheWaterAxisAndStarsOnTheDepthScale) {
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(cases[i].reading);
         EXPECT_EQ(TextMismatch(Image(), DayX(10 + 2 * i), cases[i].top, cases[i].mark, kYellow, kBlue,
-                               {385, 445}),
+                               {kContainerBottomY, 445}),
                   "");
     }
 }
@@ -178,8 +269,8 @@ TEST_F(Plate, LevelFlagNineDrawsNoMarkWhateverTheLevelHolds) {
     days[12].level(1, 150);
     Open(days);
     MAAKPLAAT(v_);
-    EXPECT_EQ(TextMismatch(Image(), DayX(10), 381, " ", kYellow, kBlue, {385}), "");
-    EXPECT_EQ(TextMismatch(Image(), DayX(12), 381, "o", kYellow, kBlue, {385}), "");
+    EXPECT_EQ(TextMismatch(Image(), DayX(10), 381, " ", kYellow, kBlue, {kContainerBottomY}), "");
+    EXPECT_EQ(TextMismatch(Image(), DayX(12), 381, "o", kYellow, kBlue, {kContainerBottomY}), "");
 }
 
 TEST_F(Plate, OnlyTheSelectedLysimetersFieldsAreDrawn) {
@@ -191,8 +282,9 @@ TEST_F(Plate, OnlyTheSelectedLysimetersFieldsAreDrawn) {
     Program().data.LYSIM = 3;
     MAAKPLAAT(v_);
     EXPECT_EQ(CountPixels(Image(), DayX(10), 370, DayX(10) + 5, 444, kYellow), 6) << "row 385 only";
-    EXPECT_EQ(CountPixels(Image(), DayX(12) + 1, 385, DayX(12) + 5, 396, kYellow), 5 * 12);
-    EXPECT_EQ(TextMismatch(Image(), DayX(14), 381, "o", kYellow, kBlue, {385}), "");
+    const int x = DayX(12);
+    EXPECT_EQ(CountPixels(Image(), x + kBarLeft, kContainerBottomY, x + kBarRight, 396, kYellow), 5 * 12);
+    EXPECT_EQ(TextMismatch(Image(), DayX(14), 381, "o", kYellow, kBlue, {kContainerBottomY}), "");
 }
 
 TEST_F(Plate, SundaysGetATickInTheDayBand) {
@@ -202,11 +294,13 @@ TEST_F(Plate, SundaysGetATickInTheDayBand) {
     days[24].weekday("MA");
     Open(days);
     MAAKPLAAT(v_);
-    const int x = DayX(20) + 3;
-    EXPECT_EQ(CountPixels(Image(), x, 100, x, 105, kYellow), 6);
-    EXPECT_EQ(At(x, 99), kBlue);
-    for (int d : {22, 24})
-        EXPECT_EQ(CountPixels(Image(), DayX(d) + 3, 96, DayX(d) + 3, 104, kYellow), 0) << d;
+    const int x = DayX(20) + kDayMiddle;
+    EXPECT_EQ(CountPixels(Image(), x, kSundayTickTopY, x, kDayBandBottomY, kYellow), 6);
+    EXPECT_EQ(At(x, kSundayTickTopY - 1), kBlue);
+    for (int d : {22, 24}) {
+        const int middle = DayX(d) + kDayMiddle;
+        EXPECT_EQ(CountPixels(Image(), middle, Y0 + 1, middle, kDayBandBottomY - 1, kYellow), 0) << d;
+    }
 }
 
 TEST_F(Plate, PrecipitationCodesFiveToSevenPutAStarInTheDayBand) {
@@ -218,7 +312,9 @@ TEST_F(Plate, PrecipitationCodesFiveToSevenPutAStarInTheDayBand) {
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(codes[i]);
         const bool star = codes[i] >= '5' && codes[i] <= '7';
-        EXPECT_EQ(TextMismatch(Image(), DayX(20 + 2 * i), 97, star ? "*" : " ", kYellow, kBlue, {105}), "");
+        EXPECT_EQ(TextMismatch(Image(), DayX(20 + 2 * i), kCodeStarY, star ? "*" : " ", kYellow, kBlue,
+                               {kDayBandBottomY}),
+                  "");
     }
 }
 
@@ -231,13 +327,13 @@ TEST_F(Plate, FirstDaysOfAMonthGetDottedLinesAndTheirMonthLabel) {
     MAAKPLAAT(v_);
     for (int d : {0, 30}) {
         SCOPED_TRACE(d);
-        EXPECT_EQ(DottedMismatch(Image(), DayX(d), 32, DayX(d), 95, kYellow, kBlue), "");
+        EXPECT_EQ(DottedMismatch(Image(), DayX(d), 32, DayX(d), Y0, kYellow, kBlue), "");
         EXPECT_EQ(DottedMismatch(Image(), DayX(d), 388, DayX(d), 445, kYellow, kBlue), "");
         EXPECT_EQ(At(DayX(d), 387), kBlue);
     }
-    EXPECT_EQ(TextMismatch(Image(), DayX(30) + 2, 31, "FEB ", kYellow, kBlue), "");
-    EXPECT_EQ(CountPixels(Image(), DayX(31), 47, DayX(31), 94, kYellow), 0) << "below the label";
-    EXPECT_EQ(CountPixels(Image(), DayX(31), 386, DayX(31), 444, kYellow), 0);
+    EXPECT_EQ(TextMismatch(Image(), DayX(30) + kMonthLabelX, 31, "FEB ", kYellow, kBlue), "");
+    EXPECT_EQ(CountPixels(Image(), DayX(31), 47, DayX(31), Y0 - 1, kYellow), 0) << "below the label";
+    EXPECT_EQ(CountPixels(Image(), DayX(31), kContainerBottomY + 1, DayX(31), 444, kYellow), 0);
 }
 
 TEST_F(Plate, TheEndOfDataMarkFollowsTheLastRecordOfTheFile) {
@@ -245,14 +341,15 @@ TEST_F(Plate, TheEndOfDataMarkFollowsTheLastRecordOfTheFile) {
     Program().data.RECNR = 7;  // the last window
     MAAKPLAAT(v_);
     EXPECT_EQ(v_.ADRES, 7);
-    EXPECT_EQ(DottedMismatch(Image(), 598, 32, 598, 95, kYellow, kBlue), "");
+    EXPECT_EQ(DottedMismatch(Image(), 598, 32, 598, Y0, kYellow, kBlue), "");
     // The free-water ticks cross the lower line.
-    EXPECT_EQ(DottedMismatch(Image(), 598, 445, 598, 385, kYellow, kBlue, {433, 421, 409, 397}), "");
+    EXPECT_EQ(DottedMismatch(Image(), 598, 445, 598, kContainerBottomY, kYellow, kBlue, {433, 421, 409, 397}),
+              "");
     EXPECT_EQ(TextMismatch(Image(), 600, 31, "eof", kYellow, kBlue), "");
 
     Program().data.RECNR = 6;
     MAAKPLAAT(v_);
-    EXPECT_EQ(CountPixels(Image(), 598, 20, 598, 94, kYellow), 0);
+    EXPECT_EQ(CountPixels(Image(), 598, 20, 598, Y0 - 1, kYellow), 0);
     EXPECT_EQ(CountPixels(Image(), 600, 20, 639, 46, kYellow), 0);
 }
 
@@ -264,26 +361,28 @@ TEST_F(Plate, AShortFileIsShownFromItsFirstRecordWithTheEndMarkAfterItsLastDay) 
     MAAKPLAAT(v_);
     EXPECT_EQ(v_.ADRES, 0);
     EXPECT_EQ(v_.TELLER, 50);
-    EXPECT_EQ(CountPixels(Image(), DayX(49) + 1, 80, DayX(49) + 5, 95, kYellow), 5 * 16);
-    EXPECT_EQ(DottedMismatch(Image(), DayX(49) + 6, 32, DayX(49) + 6, 95, kYellow, kBlue), "");
-    EXPECT_EQ(TextMismatch(Image(), DayX(49) + 8, 31, "eof", kYellow, kBlue), "");
+    EXPECT_EQ(CountPixels(Image(), DayX(49) + kBarLeft, 80, DayX(49) + kBarRight, Y0, kYellow), 5 * 16);
+    EXPECT_EQ(DottedMismatch(Image(), DayX(50), 32, DayX(50), Y0, kYellow, kBlue), "") << "day 50's column";
+    EXPECT_EQ(TextMismatch(Image(), DayX(49) + kEofLabelX, 31, "eof", kYellow, kBlue), "");
 }
 
 TEST_F(Plate, AnEmptyFileShowsThePlateWithoutDays) {
     Open({});
     MAAKPLAAT(v_);
     EXPECT_EQ(v_.TELLER, 0);
-    EXPECT_EQ(TextMismatch(Image(), 0, 0, "LYSIMETER-1", kYellow, kBlue), "");
-    EXPECT_EQ(CountPixels(Image(), 40, 34, 600, 94, kYellow), 0);
-    EXPECT_EQ(CountPixels(Image(), 64, 106, 591, 384, kYellow), 0) << "right of the captions";
+    EXPECT_EQ(TextMismatch(Image(), kLysimeterTitleX, kTitleY, "LYSIMETER-1", kYellow, kBlue), "");
+    EXPECT_EQ(CountPixels(Image(), kFirstDayX, 34, kPlateRightX, Y0 - 1, kYellow), 0);
+    EXPECT_EQ(CountPixels(Image(), 64, kDayBandBottomY + 1, kRightTickX1 - 1, kContainerBottomY - 1, kYellow),
+              0)
+        << "right of the captions";
 }
 
 TEST_F(Plate, TheSurfaceCaptionStandsBesideTheSurfaceLineOnlyWithoutCorrection) {
     Open(Days(93));
     MAAKPLAAT(v_);
     EXPECT_EQ(v_.YYOP, 135);
-    EXPECT_EQ(TextMismatch(Image(), 0, 131, "surface", kYellow, kBlue), "");
-    EXPECT_EQ(TextMismatch(Image(), 0, 356, "gutter", kYellow, kBlue), "");
+    EXPECT_EQ(TextMismatch(Image(), kLeftLabelX, 131, "surface", kYellow, kBlue), "");
+    EXPECT_EQ(TextMismatch(Image(), kLeftLabelX, 356, "gutter", kYellow, kBlue), "");
 
     Program().data.COR = true;
     Program().data.BUIS = 2;
@@ -300,7 +399,7 @@ TEST_F(Plate, TheCorrectionMovesTheSurfaceLineOfEveryLysimeterAndTube) {
     std::vector<ProfileRecord> profiles(3);
     Open(days, profiles);
     Program().data.COR = true;
-    const int axis = DayX(20) + 3, zero = DayX(20) - 15;
+    const int axis = DayX(20) + kDayMiddle, zero = DayX(20) - kProfileZeroX;
     for (int l = 1; l <= 4; ++l)
         for (int b = 1; b <= 4; ++b) {
             SCOPED_TRACE(testing::Message() << "lysimeter " << l << " tube " << b);
@@ -311,8 +410,8 @@ TEST_F(Plate, TheCorrectionMovesTheSurfaceLineOfEveryLysimeterAndTube) {
             EXPECT_EQ(v_.YYOP, surface);
             EXPECT_EQ(At(axis, surface), kYellow);
             EXPECT_EQ(At(axis, surface - 1), kBlue);
-            EXPECT_EQ(CountPixels(Image(), zero, surface, zero, surface + 5, kYellow), 6);
-            EXPECT_EQ(At(zero, surface + 6), kBlue);
+            EXPECT_EQ(CountPixels(Image(), zero, surface, zero, surface + kProfileTickLength, kYellow), 6);
+            EXPECT_EQ(At(zero, surface + kProfileTickLength + 1), kBlue);
         }
 }
 
@@ -323,11 +422,16 @@ TEST_F(Plate, EachProfileDayGetsItsOwnProfile) {
     days[40].pointer(2, 0);  // another lysimeter's sampling
     Open(days, std::vector<ProfileRecord>(20));
     MAAKPLAAT(v_);
-    for (int d : {20, 60})
-        EXPECT_EQ(CountPixels(Image(), DayX(d) + 3, 135, DayX(d) + 3, 385, kYellow), 251) << d;
-    EXPECT_EQ(CountPixels(Image(), DayX(40) + 3, 135, DayX(40) + 3, 384, kYellow), 0);
-    EXPECT_EQ(TextMismatch(Image(), DayX(20) + 7, 371, "1", kYellow, kBlue, {385}), "");
-    EXPECT_EQ(TextMismatch(Image(), DayX(60) + 7, 371, "2", kYellow, kBlue, {385}), "");
+    for (int d : {20, 60}) {
+        const int axis = DayX(d) + kDayMiddle;
+        EXPECT_EQ(CountPixels(Image(), axis, 135, axis, kContainerBottomY, kYellow), 251) << d;
+    }
+    const int other = DayX(40) + kDayMiddle;
+    EXPECT_EQ(CountPixels(Image(), other, 135, other, kContainerBottomY - 1, kYellow), 0);
+    for (auto [d, number] : {std::pair{20, "1"}, std::pair{60, "2"}}) {
+        const int x = DayX(d) + kSamplingNumberX;
+        EXPECT_EQ(TextMismatch(Image(), x, 371, number, kYellow, kBlue, {kContainerBottomY}), "") << d;
+    }
 }
 
 // The window start rule, observed through the plate: its window and the signals it sounds.

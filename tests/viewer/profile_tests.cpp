@@ -16,14 +16,17 @@
 #include "UNTVOCH0.h"
 #include "UNTVOCH1.h"
 #include "fields.h"
+#include "plate_geometry.h"
 #include "viewer_fixture.h"
 
 namespace viewer_tests {
 namespace {
 
+using namespace UNTVOCH1;
+
 constexpr int kXX = 100;
-constexpr int kAxis = kXX + 3;
-constexpr int kZero = kXX - 15;  // x of moisture 0
+constexpr int kAxis = kXX + kDayMiddle;
+constexpr int kZero = kXX - kProfileZeroX;  // x of moisture 0
 
 class Profile : public ViewerTest {
 protected:
@@ -34,9 +37,9 @@ protected:
         UNTGRAPHICS::GRSCHERM(Yellow, Blue);
         d.SREC = DailyRecord().pointer(d.LYSIM, pointer).text();
         v_.XX = kXX;
-        v_.YY0 = 385;
-        v_.YYOP = 135 + (d.COR ? UNTVOCH1::SurfaceCorrection() : 0);
-        UNTVOCH1::GEEFPROFIEL(v_, fields::LysimeterPos(d.LYSIM));
+        v_.YY0 = kContainerBottomY;
+        v_.YYOP = 135 + (d.COR ? SurfaceCorrection() : 0);
+        GEEFPROFIEL(v_, fields::LysimeterPos(d.LYSIM));
     }
     void Select(int lysimeter, int tube, bool correction = false) {
         Program().data.LYSIM = int16_t(lysimeter);
@@ -45,7 +48,8 @@ protected:
     }
     // The "+" of a value whose mark lies `offset` pixels right of moisture 0, at `depth` cm.
     std::string MarkMismatch(int offset, int depth) const {
-        return TextMismatch(Image(), kZero + offset - 3, v_.YYOP + depth - 3, "+", kYellow, kBlue);
+        const int x = kZero + offset - kPlusCentre, y = v_.YYOP + depth - kPlusCentre;
+        return TextMismatch(Image(), x, y, "+", kYellow, kBlue);
     }
 };
 
@@ -56,28 +60,37 @@ TEST_F(Profile, WorkedExampleWithoutCorrection) {
     Select(1, 1);
     Draw("10");
 
-    EXPECT_EQ(CountPixels(Image(), kAxis, 135, kAxis, 385, kYellow), 251);
+    EXPECT_EQ(CountPixels(Image(), kAxis, 135, kAxis, kContainerBottomY, kYellow), 251);
     EXPECT_EQ(At(kAxis, 134), kBlue);
-    EXPECT_EQ(At(kAxis, 386), kBlue);
+    EXPECT_EQ(At(kAxis, kContainerBottomY + 1), kBlue);
 
-    EXPECT_EQ(DottedMismatch(Image(), 85, 135, 150, 135, kYellow, kBlue, {85, 103, 105, 125, 145}), "");
-    EXPECT_EQ(At(84, 135), kBlue);
-    EXPECT_EQ(At(151, 135), kBlue);
-    for (int x : {85, 105, 125, 145}) {
-        EXPECT_EQ(CountPixels(Image(), x, 135, x, 140, kYellow), 6) << x;
-        EXPECT_EQ(At(x, 141), kBlue) << x;
+    // The surface line with its scale of 0 to 300 per mille, the gutter line with 100 to 400:
+    // each dotted from its first x to its last, crossed by the axis and the ticks.
+    struct ScaleLine {
+        const char* name;
+        int y, first, last;
+        std::vector<int> ticks;
+    };
+    const ScaleLine lines[] = {
+        {"surface", 135, kZero, 150, {kZero, 105, 125, 145}},
+        {"gutter", 360, kAxis, 170, {105, 125, 145, 165}},
+    };
+    for (const ScaleLine& line : lines) {
+        SCOPED_TRACE(line.name);
+        std::vector<int> crossing = line.ticks;
+        crossing.push_back(kAxis);
+        EXPECT_EQ(DottedMismatch(Image(), line.first, line.y, line.last, line.y, kYellow, kBlue, crossing),
+                  "");
+        EXPECT_EQ(At(line.first - 1, line.y), kBlue);
+        EXPECT_EQ(At(line.last + 1, line.y), kBlue);
+        for (int x : line.ticks) {
+            EXPECT_EQ(CountPixels(Image(), x, line.y, x, line.y + kProfileTickLength, kYellow), 6) << x;
+            EXPECT_EQ(At(x, line.y + kProfileTickLength + 1), kBlue) << x;
+        }
     }
+    EXPECT_EQ(At(kZero, 361), kBlue) << "no tick at moisture 0 on the gutter line";
 
-    EXPECT_EQ(DottedMismatch(Image(), 103, 360, 170, 360, kYellow, kBlue, {103, 105, 125, 145, 165}), "");
-    EXPECT_EQ(At(102, 360), kBlue);
-    EXPECT_EQ(At(171, 360), kBlue);
-    for (int x : {105, 125, 145, 165}) {
-        EXPECT_EQ(CountPixels(Image(), x, 360, x, 365, kYellow), 6) << x;
-        EXPECT_EQ(At(x, 366), kBlue) << x;
-    }
-    EXPECT_EQ(At(85, 361), kBlue) << "no tick at moisture 0 on the lower line";
-
-    EXPECT_EQ(TextMismatch(Image(), 107, 371, "2", kYellow, kBlue), "");
+    EXPECT_EQ(TextMismatch(Image(), kXX + kSamplingNumberX, 371, "2", kYellow, kBlue), "");
     EXPECT_EQ(TextMismatch(Image(), 132, 192, "+", kYellow, kBlue), "");
     EXPECT_EQ(CountPixels(Image(), 0, 0, 80, 479, kYellow), 0) << "no height label without correction";
 }
@@ -91,8 +104,9 @@ TEST_F(Profile, TheCorrectedSurfaceHeightIsWrittenBesideTheSurfaceLine) {
             SCOPED_TRACE(testing::Message() << "lysimeter " << l << " tube " << b);
             Select(l, b, true);
             Draw("0");
-            EXPECT_EQ(TextMismatch(Image(), 0, v_.YYOP - 4, labels[l - 1][b - 1], kYellow, kBlue), "");
-            EXPECT_EQ(TextMismatch(Image(), 0, v_.YYOP + 8, "corrected", kYellow, kBlue), "");
+            const int heightY = v_.YYOP - kLineLabelRise, wordY = v_.YYOP + kCorrectionWordDrop;
+            EXPECT_EQ(TextMismatch(Image(), kLeftLabelX, heightY, labels[l - 1][b - 1], kYellow, kBlue), "");
+            EXPECT_EQ(TextMismatch(Image(), kLeftLabelX, wordY, "corrected", kYellow, kBlue), "");
         }
 }
 
@@ -103,8 +117,8 @@ TEST_F(Profile, WithCorrectionTheDeepestMarkMayLieBelowTheContainerBottom) {
     Select(1, 2, true);
     Draw("0");
     EXPECT_EQ(v_.YYOP, 152);
-    EXPECT_EQ(TextMismatch(Image(), 0, 148, "358", kYellow, kBlue), "");
-    EXPECT_EQ(TextMismatch(Image(), 0, 160, "corrected", kYellow, kBlue), "");
+    EXPECT_EQ(TextMismatch(Image(), kLeftLabelX, 148, "358", kYellow, kBlue), "");
+    EXPECT_EQ(TextMismatch(Image(), kLeftLabelX, 160, "corrected", kYellow, kBlue), "");
     EXPECT_EQ(MarkMismatch(50, 240), "");
     EXPECT_EQ(v_.YYOP + 240, 392);
 }
@@ -178,7 +192,8 @@ TEST_F(Profile, TheSamplingNumberIsThePointerDividedByTenPlusOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pointer);
         Draw(c.pointer);
-        EXPECT_EQ(TextMismatch(Image(), 107, 371, std::string(c.number) + " ", kYellow, kBlue), "");
+        const std::string number = std::string(c.number) + " ";
+        EXPECT_EQ(TextMismatch(Image(), kXX + kSamplingNumberX, 371, number, kYellow, kBlue), "");
     }
 }
 

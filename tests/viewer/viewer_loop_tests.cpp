@@ -13,12 +13,14 @@
 #include "UNTVOCH0.h"
 #include "UNTVOCH1.h"
 #include "ProgramContext.h"
+#include "plate_geometry.h"
 #include "viewer_fixture.h"
 
 namespace viewer_tests {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace UNTVOCH1;
 
 class ViewerLoop : public ViewerTest {};
 
@@ -35,11 +37,12 @@ TEST_F(ViewerLoop, StartsOnJanuary1967LysimeterThreeMeanProfileAndExitsFromTheOp
     UNTVOCH1::GEEFLYSIM();
 
     ASSERT_EQ(waits.size(), 1u);
-    EXPECT_EQ(TextMismatch(waits[0], 0, 0, "LYSIMETER-3", kYellow, kBlue), "");
-    EXPECT_EQ(TextMismatch(waits[0], 120, 0, "averaged profile", kYellow, kBlue), "");
-    EXPECT_EQ(TextMismatch(waits[0], 0, 131, "surface", kYellow, kBlue), "") << "no correction";
-    EXPECT_EQ(CountPixels(waits[0], DayX(0) + 1, 80, DayX(0) + 5, 95, kYellow), 5 * 16);
-    EXPECT_EQ(CountPixels(waits[0], 320, 466, 352, 466, kYellow), 33) << "cell 11 highlighted";
+    EXPECT_EQ(TextMismatch(waits[0], kLysimeterTitleX, kTitleY, "LYSIMETER-3", kYellow, kBlue), "");
+    EXPECT_EQ(TextMismatch(waits[0], kTubeTitleX, kTitleY, "averaged profile", kYellow, kBlue), "");
+    EXPECT_EQ(TextMismatch(waits[0], kLeftLabelX, 131, "surface", kYellow, kBlue), "") << "no correction";
+    EXPECT_EQ(CountPixels(waits[0], DayX(0) + kBarLeft, 80, DayX(0) + kBarRight, Y0, kYellow), 5 * 16);
+    EXPECT_EQ(CountPixels(waits[0], 320, kCommandBarTopY, 352, kCommandBarTopY, kYellow), 33)
+        << "cell 11 highlighted";
     EXPECT_EQ(Program().data.RECNR, 1461);
     EXPECT_EQ(Program().data.LYSIM, 3);
     EXPECT_EQ(Program().data.BUIS, 4);
@@ -63,7 +66,7 @@ TEST_F(ViewerLoop, EveryConfirmedCommandRedrawsThePlateAndTheExitCellEndsIt) {
     UNTVOCH1::GEEFLYSIM();
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(waits.size(), 5u);
-    EXPECT_EQ(TextMismatch(waits[2], 0, 0, "LYSIMETER-1", kYellow, kBlue), "");
+    EXPECT_EQ(TextMismatch(waits[2], kLysimeterTitleX, kTitleY, "LYSIMETER-1", kYellow, kBlue), "");
     EXPECT_EQ(CountPixels(waits[3], 0, 0, 639, 400, kRed), 0);
     EXPECT_EQ(waits[3], waits[2]);
     EXPECT_EQ(Program().data.LYSIM, 1);

@@ -7,15 +7,8 @@
 #include <cstring>
 #include <memory>
 
+#include "file_closer.h"
 #include "palette.h"
-
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-}  // namespace
 
 bool WritePng(const std::string& path, const PaletteImage& image, std::string& why) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));

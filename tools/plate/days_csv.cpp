@@ -6,20 +6,17 @@
 #include <memory>
 #include <string_view>
 
-#include "Val.h"
+#include "file_closer.h"
 #include "GEEFPROFIEL.h"
 #include "ProgramState.h"
 #include "UNTVOCH0.h"
+#include "day_fields.h"
 #include "fields.h"
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 // Text fields are quoted, with quotes doubled, so any byte of a record stays one field.
-std::string Quoted(std::string_view text) {
+std::string CsvText(std::string_view text) {
     std::string out = "\"";
     for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
     return out + "\"";
@@ -49,24 +46,21 @@ bool WriteDaysCsv(const std::string& path, int32_t windowStart, int16_t days, co
         header += ",moisture_" + std::to_string(fields::kReadingDepthCm[k]) + "cm";
     std::fprintf(out.get(), "%s\n", header.c_str());
 
-    const int pos = fields::LysimeterPos(view.lysimeter);
-    int fc = 0;
+    const int16_t pos = fields::LysimeterPos(view.lysimeter);
     F.seek(windowStart);
     for (int16_t day = 0; day < days; ++day) {
         ReadDailyRecord();
+        const UNTVOCH1::DayFields today = UNTVOCH1::DecodeDay(SREC, pos);
         std::string line = std::to_string(windowStart + day);
-        line += "," + Quoted(SREC.copy(fields::kMonthLabel, fields::kMonthLabelWidth));
-        line += "," + Quoted(SREC.copy(fields::kDayOfMonth, fields::kDayOfMonthWidth));
-        line += "," + Quoted(SREC.copy(fields::kWeekday, fields::kWeekdayWidth));
-        line += "," + Number(ValReal(SREC.copy(fields::kPrecipitation, fields::kPrecipitationWidth), fc) / 10);
-        line += "," + Number(ValReal(SREC.copy(pos + fields::kDrainOffset, fields::kDrainWidth), fc) / 100);
+        line += "," + CsvText(SREC.copy(fields::kMonthLabel, fields::kMonthLabelWidth));
+        line += "," + CsvText(SREC.copy(fields::kDayOfMonth, fields::kDayOfMonthWidth));
+        line += "," + CsvText(SREC.copy(fields::kWeekday, fields::kWeekdayWidth));
+        line += "," + Number(today.RCAS / 10);    // tenths of a millimetre
+        line += "," + Number(today.DRAIN / 100);  // hundredths of a millimetre
         line += ",";
-        if (SREC[pos + fields::kLevelFlagOffset] != '9')
-            line += std::to_string(ValInt(SREC.copy(pos + fields::kLevelOffset, fields::kLevelWidth), fc) -
-                                   fields::kContainerBottomLevel);
-        const bool sampled = SREC.copy(pos + fields::kPointerOffset, fields::kPointerWidth) != "     ";
-        if (sampled) {
-            const UNTVOCH1::ProfileTable table = UNTVOCH1::ReadProfile(int16_t(pos));
+        if (today.PEILDAG) line += std::to_string(today.PEILB);
+        if (today.sampled) {
+            const UNTVOCH1::ProfileTable table = UNTVOCH1::ReadProfile(pos);
             for (int k = 0; k < fields::kReadings; ++k) {
                 const double value = table[view.tube][k];
                 line += value > 0 ? "," + Number(value) : std::string(",");
