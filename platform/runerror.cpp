@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "hex.h"
+
 
 namespace {
 
@@ -29,12 +31,6 @@ __attribute__((noinline)) std::vector<uint32_t> CallerFrames() {
     }
     if (frames.empty()) frames.push_back(uint32_t(reinterpret_cast<uintptr_t>(addresses[0]) - base));
     return frames;
-}
-
-std::string Hex8(uint32_t value) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%08X", value);
-    return text;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "cp1252.h"
+#include "hex.h"
 
 namespace {
 
@@ -98,12 +99,6 @@ Cell Rasterise(FT_Face face, int size, uint8_t byte) {
     return cell;
 }
 
-std::string Hex(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", value);
-    return text;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,7 +125,7 @@ int main(int argc, char** argv) {
             const Cell cell = Rasterise(face, size, uint8_t(byte));
             out << "    {";
             for (std::size_t r = 0; r < cell.rows.size(); ++r)
-                out << (r ? "," : "") << Hex(cell.rows[r]);
+                out << (r ? ",0x" : "0x") << Hex8(cell.rows[r]);
             out << "},\n";
         }
         out << "};\n";
