@@ -2,16 +2,23 @@
 
 #include <cassert>
 #include <cstdio>
+#include <vector>
 
 namespace {
+// The contexts alive, oldest first; contexts may end in any order.
+std::vector<PlatformContext*> live;
 PlatformContext* current = nullptr;
-}
+}  // namespace
 
-PlatformContext::PlatformContext(Backend& b) : backend(b), previous_(current) { current = this; }
+PlatformContext::PlatformContext(Backend& b) : backend(b) {
+    live.push_back(this);
+    current = this;
+}
 
 PlatformContext::~PlatformContext() {
     closeWindow();
-    if (current == this) current = previous_;
+    std::erase(live, this);
+    if (current == this) current = live.empty() ? nullptr : live.back();
 }
 
 void PlatformContext::makeCurrent() { current = this; }

@@ -4,8 +4,8 @@
 // current context, so their calls keep their customary shape (SetColor, ReadKey, ...).
 //
 // A context becomes current when it is made and stays current until it ends or another is
-// made; when it ends, the window closes and the context that was current before is current
-// again. Two contexts never share a picture, a drawing state or a key.
+// made or made current; when the current one ends, its window closes and the youngest context
+// still alive is current again. Two contexts never share a picture, a drawing state or a key.
 #include <cstdint>
 #include <optional>
 
@@ -62,9 +62,6 @@ public:
     Backend& backend;
     GraphState graph;
     KeyReaderState keys;
-
-private:
-    PlatformContext* previous_;
 };
 
 // The current context. Using the graphics unit or the key reader without one is a fault of

@@ -8,18 +8,11 @@
 #include "UNTVOCH1.h"
 #include "WinGraph.h"
 
-ProgramContext::ProgramContext(Backend& backend)
-    : platform(backend), previous_(SetCurrentProgram(&state)) {}
-
-ProgramContext::~ProgramContext() {
-    // The files close with `state`, the window with `platform`.
-    ProgramState* now = SetCurrentProgram(previous_);
-    if (now != &state) SetCurrentProgram(now);  // another context is current: it stays so
-}
+ProgramContext::ProgramContext(Backend& backend) : platform(backend) {}
 
 void ProgramContext::makeCurrent() {
     platform.makeCurrent();
-    SetCurrentProgram(&state);
+    state.makeCurrent();
 }
 
 int ProgramContext::run() {

@@ -4,8 +4,9 @@
 // the cursor and the captions) and is the one place where a run is set up and ended. The
 // viewer, the tools, the fuzzer, the benchmarks and the tests all run the program through it.
 //
-// A context is current from when it is made until it ends (or another is made); when it ends,
-// its window closes, its files are released and the context current before is current again.
+// A context is current from when it is made until it ends or another is made or made current;
+// when it ends, its files are released, its window closes and the youngest context still alive
+// is current again.
 #include <cstdint>
 
 #include "PlatformContext.h"
@@ -14,7 +15,6 @@
 class ProgramContext {
 public:
     explicit ProgramContext(Backend& backend);
-    ~ProgramContext();
     ProgramContext(const ProgramContext&) = delete;
     ProgramContext& operator=(const ProgramContext&) = delete;
 
@@ -38,9 +38,7 @@ public:
     // The run-time error display of this run's window (see PlatformContext).
     int reportRuntimeError(const RuntimeError& error) { return platform.reportRuntimeError(error); }
 
+    // Made in this order and ended in the reverse: the files close before the window.
     PlatformContext platform;
     ProgramState state;
-
-private:
-    ProgramState* previous_;
 };

@@ -1,18 +1,27 @@
 #include "ProgramState.h"
 
 #include <cassert>
+#include <vector>
 
 namespace {
+// The states alive, oldest first; runs may end in any order.
+std::vector<ProgramState*> live;
 ProgramState* current = nullptr;
+}  // namespace
+
+ProgramState::ProgramState() {
+    live.push_back(this);
+    current = this;
 }
+
+ProgramState::~ProgramState() {
+    std::erase(live, this);
+    if (current == this) current = live.empty() ? nullptr : live.back();
+}
+
+void ProgramState::makeCurrent() { current = this; }
 
 ProgramState& Program() {
     assert(current != nullptr && "no program context: make one before running a module");
     return *current;
-}
-
-ProgramState* SetCurrentProgram(ProgramState* state) {
-    ProgramState* previous = current;
-    current = state;
-    return previous;
 }

@@ -66,7 +66,15 @@ struct Captions {
 
 }  // namespace UNTVOCH1
 
+// A run's state is current from when it is made until it ends or another is made or made
+// current; when the current one ends, the youngest state still alive is current again.
 struct ProgramState {
+    ProgramState();
+    ~ProgramState();
+    ProgramState(const ProgramState&) = delete;
+    ProgramState& operator=(const ProgramState&) = delete;
+    void makeCurrent();
+
     DRELMIKS::Variables main;
     UNTPROGDELEN::Variables keys;
     UNTVOCH0::Variables data;
@@ -76,6 +84,3 @@ struct ProgramState {
 // The state of the current run. Using a module without a current run is a fault of the
 // caller: it is asserted.
 ProgramState& Program();
-
-// Makes `state` the current run's state and returns the one that was current (or null).
-ProgramState* SetCurrentProgram(ProgramState* state);

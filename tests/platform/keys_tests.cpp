@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,17 @@ TEST_F(KeyReader, ANewWindowStartsWithNoKeysAndShowsItselfAtTheFirstWait) {
     backend.addKeys({Key::Char('b')});
     EXPECT_EQ(ReadKey(), 'b');
     EXPECT_EQ(backend.presents(), shown + 1) << "the new window's picture is shown at its first wait";
+}
+
+TEST(PlatformContexts, EndInAnyOrderAndTheYoungestStillAliveIsCurrentAgain) {
+    HeadlessBackend a, b, c;
+    auto first = std::make_unique<PlatformContext>(a);
+    PlatformContext second(b);
+    auto third = std::make_unique<PlatformContext>(c);
+    first.reset();
+    EXPECT_EQ(&CurrentPlatform(), third.get());
+    third.reset();
+    EXPECT_EQ(&CurrentPlatform(), &second);
 }
 
 TEST(KeyReaderContexts, EachContextKeepsItsOwnKeysAndPicture) {
