@@ -10,11 +10,6 @@
 
 ProgramContext::ProgramContext(Backend& backend) : platform(backend) {}
 
-void ProgramContext::makeCurrent() {
-    platform.makeCurrent();
-    state.makeCurrent();
-}
-
 int ProgramContext::run() {
     try {
         openData();

@@ -4,9 +4,9 @@
 // the cursor and the captions) and is the one place where a run is set up and ended. The
 // viewer, the tools, the fuzzer, the benchmarks and the tests all run the program through it.
 //
-// A context is current from when it is made until it ends or another is made or made current;
-// when it ends, its files are released, its window closes and the youngest context still alive
-// is current again.
+// A context is current from when it is made until it ends or another is made; when it ends,
+// its files are released, its window closes and the youngest context still alive is current
+// again.
 #include <cstdint>
 
 #include "PlatformContext.h"
@@ -31,9 +31,6 @@ public:
     // the state the language screen leaves for the viewer: text size 2, solid Yellow fill,
     // the captions of `language` (1 Dutch, 2 English, 3 German).
     void enterViewer(int16_t language);
-
-    // Makes this context current again, after another was made and is still alive.
-    void makeCurrent();
 
     // The run-time error display of this run's window (see PlatformContext).
     int reportRuntimeError(const RuntimeError& error) { return platform.reportRuntimeError(error); }

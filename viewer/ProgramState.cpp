@@ -19,8 +19,6 @@ ProgramState::~ProgramState() {
     if (current == this) current = live.empty() ? nullptr : live.back();
 }
 
-void ProgramState::makeCurrent() { current = this; }
-
 ProgramState& Program() {
     assert(current != nullptr && "no program context: make one before running a module");
     return *current;

@@ -66,14 +66,13 @@ struct Captions {
 
 }  // namespace UNTVOCH1
 
-// A run's state is current from when it is made until it ends or another is made or made
-// current; when the current one ends, the youngest state still alive is current again.
+// A run's state is current from when it is made until it ends or another is made; when the
+// current one ends, the youngest state still alive is current again.
 struct ProgramState {
     ProgramState();
     ~ProgramState();
     ProgramState(const ProgramState&) = delete;
     ProgramState& operator=(const ProgramState&) = delete;
-    void makeCurrent();
 
     DRELMIKS::Variables main;
     UNTPROGDELEN::Variables keys;
