@@ -1,13 +1,13 @@
 #include "PlatformContext.h"
 
-#include <cassert>
 #include <cstdio>
 #include <vector>
+
+using platform_detail::current;
 
 namespace {
 // The contexts alive, oldest first; contexts may end in any order.
 std::vector<PlatformContext*> live;
-PlatformContext* current = nullptr;
 }  // namespace
 
 PlatformContext::PlatformContext(Backend& b) : backend(b) {
@@ -37,10 +37,3 @@ int PlatformContext::reportRuntimeError(const RuntimeError& error) {
     backend.showErrorBox(text);
     return error.code;
 }
-
-PlatformContext& CurrentPlatform() {
-    assert(current != nullptr && "no platform context: make one before drawing or reading keys");
-    return *current;
-}
-
-bool HasCurrentPlatform() { return current != nullptr; }

@@ -6,6 +6,7 @@
 // A context becomes current when it is made and stays current until it ends or another is
 // made or made current; when the current one ends, its window closes and the youngest context
 // still alive is current again. Two contexts never share a picture, a drawing state or a key.
+#include <cassert>
 #include <cstdint>
 #include <optional>
 
@@ -64,7 +65,15 @@ public:
     KeyReaderState keys;
 };
 
+namespace platform_detail {
+// Set only by PlatformContext; read on every drawing operation, hence inline.
+inline PlatformContext* current = nullptr;
+}  // namespace platform_detail
+
 // The current context. Using the graphics unit or the key reader without one is a fault of
 // the caller, not of the data: it is asserted.
-PlatformContext& CurrentPlatform();
-bool HasCurrentPlatform();
+inline PlatformContext& CurrentPlatform() {
+    assert(platform_detail::current != nullptr && "no platform context: make one before drawing or reading keys");
+    return *platform_detail::current;
+}
+inline bool HasCurrentPlatform() { return platform_detail::current != nullptr; }

@@ -46,9 +46,12 @@ auto Mul(A a, B b) {
 // not finite or does not fit 64 bits is error 201 (it fits no variable of the system).
 inline int64_t RoundEven(long double value) {
     if (!std::isfinite(value)) RunError(kErrorRange);
-    // Rounded first, so the range is checked on the integer itself: a decimal bound would sit a
-    // few units inside int64 and refuse its first and last values. 2^63 is exact in any format.
-    const long double rounded = std::nearbyintl(value);  // the default mode: nearest, ties to even
+    // Well inside int64 the rounded value fits whatever it is, and llrintl is the fast way
+    // (nearbyintl saves and restores the floating-point environment on every call).
+    if (value > -0x1p62L && value < 0x1p62L) return std::llrintl(value);  // nearest, ties to even
+    // Near the ends, rounded first, so the range is checked on the integer itself; 2^63 is
+    // exact in any format.
+    const long double rounded = std::nearbyintl(value);
     if (rounded >= 0x1p63L || rounded < -0x1p63L) RunError(kErrorRange);
     return static_cast<int64_t>(rounded);
 }
