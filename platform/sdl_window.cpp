@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "palette.h"
+#include "sdl_error_box.h"
 #include "sdl_keymap.h"
+#include "sdl_wait.h"
 
 namespace {
-
-constexpr Uint32 kKeyPollMs = 10;
 
 // False for SDL's drivers that show nothing to anybody.
 bool ShowsOnDisplay() {
@@ -66,6 +66,7 @@ bool SdlBackend::open(std::string_view caption, std::string& why) {
     }
     for (std::size_t i = 0; i < kPalette.size(); ++i)
         pixelOf_[i] = SDL_MapRGB(surface->format, kPalette[i].r, kPalette[i].g, kPalette[i].b);
+    displayFd_ = DisplayConnection(window_);
     SDL_StartTextInput();
     SDL_RaiseWindow(window_);
     present(PaletteImage{});  // an empty black picture until the first key wait shows the real one
@@ -76,6 +77,7 @@ void SdlBackend::close() {
     if (!window_) return;
     SDL_DestroyWindow(window_);
     window_ = nullptr;
+    displayFd_ = -1;
     SDL_PumpEvents();  // sends the window's end to the display now, before an error box appears
 }
 
@@ -109,13 +111,18 @@ void SdlBackend::poll(KeyBuffer& keys) {
 void SdlBackend::waitForKey(KeyBuffer& keys) {
     assert(window_ != nullptr && "waiting for a key without a window");
     if (!window_) {
-        SDL_Delay(kKeyPollMs);
+        SDL_Delay(10);  // a caller that waits without a window must not spin
         return;
     }
-    // Polling, not SDL_WaitEventTimeout: that one sends itself wake-up messages through the X
-    // server, and under load one was seen to reach a window already destroyed (BadWindow on
-    // X_SendEvent), which ends the program.
-    for (poll(keys); keys.empty(); poll(keys)) SDL_Delay(kKeyPollMs);
+    SDL_Event event;
+    while (keys.empty()) {
+        if (!WaitForEvent(displayFd_, event)) {
+            SDL_Delay(10);  // SDL cannot wait: never spin
+            continue;
+        }
+        handle(event, keys);
+        poll(keys);  // and whatever came with it
+    }
 }
 
 void SdlBackend::showErrorBox(const std::string& text) {
@@ -123,5 +130,6 @@ void SdlBackend::showErrorBox(const std::string& text) {
     if (!startVideo(why) || !ShowsOnDisplay()) return;
     std::string shown = text;  // the box breaks lines at line feeds; CRs would show as glyphs
     std::erase(shown, '\r');
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", shown.c_str(), window_);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", shown.c_str(), window_) != 0)
+        ShowOwnErrorBox(text);  // e.g. X11 without its core fonts and without zenity
 }

@@ -30,5 +30,6 @@ private:
 
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;
+    int displayFd_ = -1;  // the X connection the window's events come on; -1 on other drivers
     std::array<uint32_t, 16> pixelOf_{};  // palette entry -> pixel value of the window surface
 };

@@ -2,7 +2,8 @@
 """Proves the real window under a virtual X server: types keys into the window probe with
 xdotool, checks the characters it reads, compares screenshots of the window with the headless
 picture of the same keys, sends a close request as the close box does, and checks the message
-box of a run-time error. Exits 77 (skipped) when Xvfb, xdotool or python3-xlib is missing."""
+box of a run-time error, then does the same on a server without core fonts, where SDL's box cannot
+appear and the program's own box must. Exits 77 (skipped) when Xvfb, xdotool or python3-xlib is missing."""
 import os
 import queue
 import re
@@ -51,9 +52,10 @@ def skip_reason():
     return None
 
 
-def start_xvfb():
+def start_xvfb(extra_args=()):
     read_end, write_end = os.pipe()
-    command = ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp"]
+    command = ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp",
+               *extra_args]
     server = subprocess.Popen(command, pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = b""
@@ -143,13 +145,13 @@ def find_window(display, name, present=True):
     raise Failure(f"window {name!r} {'did not appear' if present else 'did not go away'}")
 
 
-def screenshot(window):
+def screenshot(window, width=WIDTH, height=HEIGHT):
     from Xlib import X
-    image = window.get_image(0, 0, WIDTH, HEIGHT, X.ZPixmap, 0xFFFFFFFF)
+    image = window.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF)
     data = image.data
-    if len(data) != WIDTH * HEIGHT * 4:
+    if len(data) != width * height * 4:
         raise Failure(f"unexpected screenshot format (depth {image.depth})")
-    rgb = bytearray(WIDTH * HEIGHT * 3)  # from BGRX
+    rgb = bytearray(width * height * 3)  # from BGRX
     rgb[0::3], rgb[1::3], rgb[2::3] = data[2::4], data[1::4], data[0::4]
     return bytes(rgb)
 
@@ -167,14 +169,14 @@ def headless_picture(probe_path, codes, out_dir, name):
     return data[len(header):]
 
 
-def write_png(path, rgb):
-    raw = b"".join(b"\0" + rgb[y * WIDTH * 3:(y + 1) * WIDTH * 3] for y in range(HEIGHT))
+def write_png(path, rgb, width=WIDTH, height=HEIGHT):
+    raw = b"".join(b"\0" + rgb[y * width * 3:(y + 1) * width * 3] for y in range(height))
 
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
 
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 2, 0, 0, 0))
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
                 + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
@@ -276,13 +278,17 @@ def check_window(display, probe_path, env, out_dir):
         probe.kill()
 
 
-def check_error_box(display, probe_path, env):
+def check_error_box(display, probe_path, env, out_dir, glyphs):
     release_keys(env)
     probe = Probe([probe_path, "--error", "201"], env)
     try:
         probe.expect("ready")
         box = find_window(display, "Error")
         find_window(display, CAPTION, present=False)  # the window closed before the box
+        shot, width, height = painted_screenshot(box)
+        if find_pattern(shot, width, height, glyphs.line("OK")) is not None:
+            write_png(os.path.join(out_dir, "sdl-error-box-ACTUAL.png"), shot, width, height)
+            raise Failure("the error box shows the program's own glyphs where SDL's box can appear")
         xdotool(env, "key", "--window", str(box.id), "Return")
         status = probe.wait()
         if status != 201:
@@ -293,6 +299,153 @@ def check_error_box(display, probe_path, env):
             raise Failure(f"standard error held {text!r}")
     finally:
         probe.kill()
+
+
+INK, PAPER = (0, 0, 0), (168, 168, 168)  # the own box's colours: palette entries 0 and 7
+# How the own box is dismissed, with the exit status the probe is then expected to end with.
+DISMISSALS = [("Return", 201), ("space", 202), ("Escape", 203), ("click on OK", 204), ("close box", 205)]
+
+
+class Glyphs:
+    """The program's glyph table at text size 2, read from the probe."""
+
+    def __init__(self, probe_path):
+        self.probe_path = probe_path
+
+    def line(self, text):
+        """The ink of `text` drawn at the origin: (width, height, set of (x, y))."""
+        out = subprocess.run([self.probe_path, "--glyphs", text], check=True, timeout=TIMEOUT,
+                             capture_output=True).stdout.decode().split("\n")
+        ink, left, height = set(), 0, 0
+        for cell in filter(None, out):
+            fields = cell.split()
+            width, height = int(fields[0]), int(fields[1])
+            for y, row in enumerate(fields[2:]):
+                bits = int(row, 16)
+                ink |= {(left + x, y) for x in range(width) if bits & (0x80000000 >> x)}
+            left += width
+        return left, height, ink
+
+
+def pixel(shot, width, x, y):
+    i = (y * width + x) * 3
+    return tuple(shot[i:i + 3])
+
+
+def find_pattern(shot, width, height, pattern):
+    """Where the glyphs of `pattern` appear exactly, ink on paper over their whole cells: the
+    top left corner of the first cell, or None. Candidates are aligned on the first ink pixel."""
+    p_width, p_height, ink = pattern
+    anchor = min(ink, key=lambda p: (p[1], p[0]))
+    for y in range(height):
+        for x in range(width):
+            if pixel(shot, width, x, y) != INK:
+                continue
+            left, top = x - anchor[0], y - anchor[1]
+            if left < 0 or top < 0 or left + p_width > width or top + p_height > height:
+                continue
+            if all(pixel(shot, width, left + px, top + py) == (INK if (px, py) in ink else PAPER)
+                   for py in range(p_height) for px in range(p_width)):
+                return left, top
+    return None
+
+
+def painted_screenshot(window):
+    """A screenshot of the window once something is drawn in it: (rgb, width, height)."""
+    geometry = window.get_geometry()
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        shot = screenshot(window, geometry.width, geometry.height)
+        if len(set(shot[i:i + 3] for i in range(0, len(shot), 3))) > 1 or time.monotonic() > deadline:
+            return shot, geometry.width, geometry.height
+        time.sleep(0.02)
+
+
+def check_sdl_box_fails(probe_path, env):
+    """On this server SDL's own message box must fail at once (it would otherwise wait here)."""
+    probe = Probe([probe_path, "--sdl-box"], env)
+    try:
+        try:
+            line = probe.lines.get(timeout=TIMEOUT)
+        except queue.Empty:
+            raise Failure("SDL's message box did not fail on the server without core fonts") from None
+        if not line.startswith("sdl box ") or line.split()[2] == "0":
+            raise Failure(f"SDL's message box on the server without core fonts: {line!r}")
+        probe.wait()
+        return line[len("sdl box "):]
+    finally:
+        probe.kill()
+
+
+def dismiss(display, env, box, how, ok_label):
+    if how == "click on OK":
+        x, y = ok_label
+        # A click beside the button is no dismissal.
+        xdotool(env, "mousemove", "--window", str(box.id), str(x), str(y - 24), "click", "1")
+        time.sleep(0.3)
+        find_window(display, "Error")
+        xdotool(env, "mousemove", "--window", str(box.id), str(x), str(y), "click", "1")
+    elif how == "close box":
+        send_close_request(display, box)
+    else:
+        xdotool(env, "key", "--window", str(box.id), how)
+
+
+def check_own_error_box(display, probe_path, env, out_dir, glyphs, how, code):
+    release_keys(env)
+    probe = Probe([probe_path, "--error", str(code)], env)
+    try:
+        probe.expect("ready")
+        box = find_window(display, "Error")
+        find_window(display, CAPTION, present=False)
+        geometry = box.get_geometry()
+        origin = box.translate_coords(display.screen().root, 0, 0)
+        if (-origin.x, -origin.y) != ((SCREEN_W - geometry.width) // 2, (SCREEN_H - geometry.height) // 2):
+            raise Failure(f"the own error box at {-origin.x}, {-origin.y}: not centred")
+        hints = box.get_wm_normal_hints()
+        if (hints.min_width, hints.min_height, hints.max_width, hints.max_height) != (geometry.width, geometry.height) * 2:
+            raise Failure("the own error box can be resized")
+        shot, width, height = painted_screenshot(box)
+        ok_width, ok_height, _ = ok = glyphs.line("OK")
+        ok_at = find_pattern(shot, width, height, ok)
+        if ok_at is None:
+            write_png(os.path.join(out_dir, "own-error-box-ACTUAL.png"), shot, width, height)
+            raise Failure(f"no OK label in the own error box (PNG in {out_dir})")
+        dismiss(display, env, box, how, (ok_at[0] + ok_width // 2, ok_at[1] + ok_height // 2))
+        status = probe.wait()
+        if status != code:
+            raise Failure(f"after the own error box ({how}) the probe ended with status {status}, expected {code}")
+        text = probe.stderr.decode("latin-1")
+        layout = rf"(Runtime error {code} at \$([0-9A-F]{{8}}))\r\n  \$\2\r\n(  \$[0-9A-F]{{8}}\r\n)*\r\n"
+        match = re.fullmatch(layout, text)
+        if not match:
+            raise Failure(f"standard error held {text!r}")
+        # The first line, glyph for glyph, above the button.
+        first = find_pattern(shot, width, height, glyphs.line(match.group(1)))
+        if first is None or first[1] >= ok_at[1]:
+            write_png(os.path.join(out_dir, "own-error-box-ACTUAL.png"), shot, width, height)
+            raise Failure(f"the own error box does not show {match.group(1)!r} in the program's glyphs "
+                          f"(PNG in {out_dir})")
+    finally:
+        probe.kill()
+
+
+def check_without_core_fonts(probe_path, base_env, out_dir, glyphs):
+    import Xlib.display
+    server, display_name = start_xvfb(["-fp", "built-ins"])
+    try:
+        env = dict(base_env, DISPLAY=display_name)
+        why = check_sdl_box_fails(probe_path, env)
+        display = Xlib.display.Display(display_name)
+        for how, code in DISMISSALS:
+            try:
+                check_own_error_box(display, probe_path, env, out_dir, glyphs, how, code)
+            except Failure as failure:
+                raise Failure(f"without core fonts, dismissed by {how}: {failure}") from None
+        return why
+    finally:
+        server.kill()
+        server.wait()
 
 
 def main():
@@ -315,8 +468,12 @@ def main():
         env["LSAN_OPTIONS"] = ":".join(filter(None, lsan))
         display = Xlib.display.Display(display_name)
         check_window(display, probe_path, env, out_dir)
-        check_error_box(display, probe_path, env)
+        glyphs = Glyphs(probe_path)
+        check_error_box(display, probe_path, env, out_dir, glyphs)
+        why = check_without_core_fonts(probe_path, env, out_dir, glyphs)
         print("the real window matches the headless picture; close request and error box work")
+        print(f"without core fonts SDL's box failed ({why}); the own box showed the text and closed on "
+              + ", ".join(how for how, _ in DISMISSALS))
         return 0
     except (Failure, subprocess.SubprocessError) as failure:
         print("FAILED: " + str(failure), file=sys.stderr)

@@ -6,6 +6,12 @@
 //   window_probe --headless OUT.ppm N...  the same run headless, the characters N... as keys;
 //                                         writes the picture of the last key wait as a PPM
 //   window_probe --error N                opens the window, then ends with run-time error N
+//   window_probe --glyphs TEXT            prints the size-2 cell of each byte of TEXT, one line
+//                                         each: width, height, then the rows in hex
+//   window_probe --sdl-box                shows SDL's own message box, without the fallback,
+//                                         and prints "sdl box RESULT ERROR" once it returns
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,6 +20,7 @@
 #include "WinCrt.h"
 #include "PlatformContext.h"
 #include "WinGraph.h"
+#include "font.h"
 #include "headless.h"
 #include "palette.h"
 #include "runerror.h"
@@ -105,6 +112,28 @@ int RunHeadless(const char* out, const std::vector<int>& codes) {
     return WritePpm(out, last) ? 0 : 2;
 }
 
+void PrintGlyphs(const std::string& text) {
+    for (const char c : text) {
+        const GlyphCell cell = Glyph(2, uint8_t(c));
+        std::printf("%d %d", cell.width, cell.height);
+        for (int y = 0; y < cell.height; ++y) std::printf(" %08X", unsigned(cell.rows[y]));
+        std::printf("\n");
+    }
+}
+
+// Tells the test whether SDL's box can appear on this display at all.
+int ShowSdlBox() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::printf("sdl box no video: %s\n", SDL_GetError());
+        return 1;
+    }
+    const int result = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", "window probe", nullptr);
+    std::printf("sdl box %d %s\n", result, result == 0 ? "" : SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,6 +143,11 @@ int main(int argc, char** argv) {
         for (std::size_t i = 2; i < args.size(); ++i) codes.push_back(std::atoi(args[i].c_str()));
         return RunHeadless(args[1].c_str(), codes);
     }
+    if (args.size() == 2 && args[0] == "--glyphs") {
+        PrintGlyphs(args[1]);
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "--sdl-box") return ShowSdlBox();
     SdlBackend window;
     PlatformContext platform(window);
     try {
