@@ -1,6 +1,5 @@
 #include "recfile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "regular_file.h"
 #include "runerror.h"
 
 namespace {
@@ -24,16 +24,6 @@ int ErrorNumber(int error) {
 
 constexpr int64_t kAheadBytes = 8192;
 
-// Record n is read at byte n * record size, so a record file must be a regular file. A pipe,
-// socket or device fails with the number the system gives for positioning something that
-// cannot be positioned (ESPIPE, "illegal seek"); a directory keeps its own number, EISDIR.
-constexpr int kNotPositionable = ESPIPE;
-
-bool ClearNonBlocking(int fd) {
-    const int flags = fcntl(fd, F_GETFL);
-    return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
-}
-
 }  // namespace
 
 RecordFile::~RecordFile() {
@@ -43,29 +33,15 @@ RecordFile::~RecordFile() {
 void RecordFile::open(const std::string& path, int32_t recordSize) {
     assert(recordSize > 0 && "a record file needs a positive record size");
     close();
-    // Opening a pipe for reading waits for a writer, possibly for ever: O_NONBLOCK makes the
-    // open return at once, and the pipe is refused below. ENXIO is how the system refuses to
-    // open a socket or a device without a driver; neither is a file of records.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) Fail(errno == ENXIO ? kNotPositionable : errno);
-    struct stat st {};
+    // Record n is read at byte n * record size, so only a regular file is a record file.
+    int64_t bytes = 0;
     int error = 0;
-    if (fstat(fd, &st) != 0)
-        error = errno;
-    else if (S_ISDIR(st.st_mode))
-        error = EISDIR;
-    else if (!S_ISREG(st.st_mode))
-        error = kNotPositionable;
-    else if (!ClearNonBlocking(fd))
-        error = errno;
-    if (error != 0) {
-        ::close(fd);
-        Fail(error);
-    }
+    const int fd = OpenRegularFile(path.c_str(), bytes, error);
+    if (fd < 0) Fail(error);
     fd_ = fd;
     recordSize_ = recordSize;
     position_ = 0;
-    knownCount_ = int64_t(st.st_size) / recordSize_;
+    knownCount_ = bytes / recordSize_;
     aheadCount_ = 0;
 }
 
@@ -109,17 +85,10 @@ void RecordFile::readAhead() {
     const int64_t records = std::min(count - position_, std::max<int64_t>(1, kAheadBytes / recordSize_));
     const int64_t bytes = records * recordSize_;
     ahead_.resize(size_t(bytes));
-    const off_t offset = off_t(position_) * recordSize_;
-    int64_t done = 0;
-    while (done < bytes) {
-        const ssize_t got = pread(fd_, ahead_.data() + done, size_t(bytes - done), offset + done);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            Fail(errno);
-        }
-        if (got == 0) break;  // the file shrank under us
-        done += got;
-    }
+    int error = 0;
+    // Fewer bytes than asked for: the file shrank under us.
+    const int64_t done = ReadAt(fd_, position_ * recordSize_, ahead_.data(), size_t(bytes), error);
+    if (done < 0) Fail(error);
     aheadFirst_ = position_;
     aheadCount_ = done / recordSize_;
     if (aheadCount_ == 0) RunError(kErrorReadPastEnd);
