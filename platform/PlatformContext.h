@@ -73,7 +73,8 @@ inline PlatformContext* current = nullptr;
 // The current context. Using the graphics unit or the key reader without one is a fault of
 // the caller, not of the data: it is asserted.
 inline PlatformContext& CurrentPlatform() {
-    assert(platform_detail::current != nullptr && "no platform context: make one before drawing or reading keys");
+    assert(platform_detail::current != nullptr &&
+           "no platform context: make one before drawing or reading keys");
     return *platform_detail::current;
 }
 inline bool HasCurrentPlatform() { return platform_detail::current != nullptr; }
