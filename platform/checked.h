@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "runerror.h"
+#include "soft_extended.h"
 
 // The value converted to T, or error 201 when it lies outside T's range.
 template <std::integral T, std::integral V>
@@ -54,4 +55,10 @@ inline int64_t RoundEven(long double value) {
     const long double rounded = std::nearbyintl(value);
     if (rounded >= 0x1p63L || rounded < -0x1p63L) RunError(kErrorRange);
     return static_cast<int64_t>(rounded);
+}
+// The same rule for the software extended real, the plate's real type on most targets.
+inline int64_t RoundEven(SoftExtended value) {
+    int64_t result = 0;
+    if (!RoundHalfEven(value, result)) RunError(kErrorRange);
+    return result;
 }

@@ -6,6 +6,7 @@
 #include "Val.h"
 #include "WinGraph.h"
 #include "checked.h"
+#include "extended.h"
 #include "runerror.h"
 #include "GEEFPROFIEL.h"
 #include "IntText.h"
@@ -63,7 +64,7 @@ void DrawReadings(const GeefLysimFrame& v, int16_t BUIS, int16_t X00, const Prof
         const int16_t YVV = Px(Add(v.YYOP, AYVV[PP]));
         const double value = AV[BUIS][PP];
         if (value > 0) {
-            const int32_t XVV = Checked<int32_t>(Add(X00, RoundEven(value / PROMPP)));
+            const int32_t XVV = Checked<int32_t>(Add(X00, RoundEven(Extended(value) / PROMPP)));
             OutTextXY(Px(Sub(XVV, kPlusCentre)), Px(Sub(YVV, kPlusCentre)), "+");
         }
     }

@@ -8,6 +8,7 @@
 #include "ShortString.h"
 #include "WinGraph.h"
 #include "checked.h"
+#include "extended.h"
 #include "GEEFPROFIEL.h"
 #include "IntText.h"
 #include "MAAKPLAAT.h"
@@ -32,7 +33,7 @@ constexpr std::string_view kLysimeterTitles[] = {"LYSIMETER-1", "LYSIMETER-2", "
 bool Selects(int16_t choice) { return choice >= 1 && choice <= 4; }
 
 // A real pixel offset rounded half to even, as a 32-bit value.
-int32_t Round32(long double value) { return Checked<int32_t>(RoundEven(value)); }
+int32_t Round32(Extended value) { return Checked<int32_t>(RoundEven(value)); }
 
 // An axis tick from x1 to x2 at height VV, with its label right-aligned in three characters.
 void AxisTick(int16_t x1, int16_t x2, int32_t VV, int16_t labelX, int32_t label) {
@@ -102,9 +103,9 @@ void DrawFrame(const GeefLysimFrame& v, bool COR, const Captions& c) {
 
 // Both bars' ends are computed before either bar is drawn.
 void ScaleBars(GeefLysimFrame& v) {
-    v.YRC = Checked<int32_t>(Sub(Y0, RoundEven(static_cast<long double>(v.RCAS) * SCHAAL)));
+    v.YRC = Checked<int32_t>(Sub(Y0, RoundEven(Extended(v.RCAS) * SCHAAL)));
     v.YDR = Checked<int32_t>(
-        Add(v.YY0, RoundEven(static_cast<long double>(v.DRAIN) * SCHAAL / kDrainPerTenth)));
+        Add(v.YY0, RoundEven(Extended(v.DRAIN) * SCHAAL / kDrainPerTenth)));
 }
 
 // A negative value gives corners in the wrong order, and the bar is not drawn.
@@ -121,8 +122,8 @@ void DrawDrainBar(const GeefLysimFrame& v) {
 void DrawFreeWater(GeefLysimFrame& v) {
     const int32_t bottom = Checked<int32_t>(Sub(v.YY0, kLineLabelRise));
     if (v.PEILB < kFreeWaterScaleLimit) {
-        const long double height = static_cast<long double>(Sub(v.PEILB, kFreeWaterScaleCm)) * SCHAAL *
-                                   kDrainScaleTenths / kFreeWaterScaleCm;
+        const Extended height =
+            Extended(Sub(v.PEILB, kFreeWaterScaleCm)) * SCHAAL * kDrainScaleTenths / kFreeWaterScaleCm;
         v.YPB = Checked<int32_t>(Sub(bottom, RoundEven(height)));
         OutTextXY(v.XX, Px(v.YPB), "o");
     } else {

@@ -7,12 +7,15 @@
 #include <cstdint>
 
 #include "checked.h"
+#include "extended.h"
 
 namespace UNTVOCH1 {
 
 inline constexpr int16_t Y0 = 95;             // precipitation base line
 inline constexpr int16_t DX = 6;              // width of a day column
-inline constexpr long double SCHAAL = 0.15L;  // pixels per tenth of a millimetre
+// Pixels per tenth of a millimetre: the extended real nearest to 0.15, as the correctly
+// rounded quotient gives it on every target.
+inline constexpr Extended SCHAAL = Extended(15) / 100;
 
 // Pixel arguments are 16-bit; a value outside that range is a range error.
 template <class T>
@@ -41,7 +44,7 @@ inline constexpr int16_t kMmTicks = 4;        // ticks 0 to 4: 0 to 40 mm
 inline constexpr int16_t kMmPerTick = 10;     // label step
 
 // --- Precipitation panel, upwards from Y0 ---
-inline constexpr long double kRainTickStep = 15.0L;  // pixels per tick: 10 mm at SCHAAL
+inline constexpr Extended kRainTickStep = 15;        // pixels per tick: 10 mm at SCHAAL
 inline constexpr int16_t kRainCaptionRise = 17;      // SNEERS above the top tick
 
 // --- Day band, from Y0 down to its lower line ---
@@ -81,7 +84,7 @@ inline constexpr int16_t kRightTickX2 = 600;
 inline constexpr int16_t kRightLabelX = 600;
 inline constexpr int16_t kWaterTicks = 5;           // ticks 0 to 5
 inline constexpr int16_t kCmPerWaterTick = 5;       // label step
-inline constexpr long double kWaterTickStep = 12.0L;  // pixels per tick
+inline constexpr Extended kWaterTickStep = 12;      // pixels per tick
 inline constexpr int16_t kFreeWaterScaleCm = 25;    // the scale's top, at YY0
 inline constexpr int16_t kWaterCaptionX = 448;      // SWATER
 inline constexpr int16_t kWaterCaptionY = 453;
