@@ -2,9 +2,12 @@
 """Key-to-pixels latency and idle wake-ups of the viewer's real window against a minimal SDL
 program, both under a private Xvfb. For each program: N keys sent through XTEST (the viewer gets
 Left/Right on its language screen, each of which changes the picture), and for each key the time
-until the window's pixels differ, read by XGetImage of the region the keys change. Idle wake-ups
+until the window's pixels differ, read by XGetImage of the first row the keys change (only its
+changed columns, so the read-back costs alike at every scale and for both programs). Idle wake-ups
 are the growth of voluntary_ctxt_switches, summed over all the program's threads, during
-IDLE_SECONDS without input. Usage: key_latency.py VIEWER REFERENCE DATA_DIR [N]"""
+IDLE_SECONDS without input. With --scales, the viewer is measured once per scale (its --scale
+option) and each scale's median is set against scale 1.
+Usage: key_latency.py VIEWER REFERENCE DATA_DIR [N] [--scales 1,2]"""
 import os, select, shutil, statistics, subprocess, sys, tempfile, time
 
 from Xlib import X, XK, display as xdisplay
@@ -15,9 +18,9 @@ IDLE_SECONDS = 3
 TIMEOUT = 15
 
 
-def start_xvfb():
+def start_xvfb(width=1024, height=768):
     read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
                                "-nolisten", "tcp"], pass_fds=[write_end],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
@@ -47,22 +50,28 @@ def grab(w, box=(0, 0, 640, 480)):
     return w.get_image(*box, X.ZPixmap, 0xFFFFFFFF).data
 
 
-def settle(w, quiet=0.3):
+def settle(w, quiet=0.3, box=(0, 0, 640, 480)):
     """Waits until the picture stays the same for `quiet` seconds."""
-    last, since = grab(w), time.monotonic()
+    last, since = grab(w, box), time.monotonic()
     while time.monotonic() - since < quiet:
         time.sleep(0.02)
-        now = grab(w)
+        now = grab(w, box)
         if now != last:
             last, since = now, time.monotonic()
     return last
 
 
-def changed_box(before, after):
-    rows = [y for y in range(480) if before[y * 2560:(y + 1) * 2560] != after[y * 2560:(y + 1) * 2560]]
+def changed_box(before, after, scale=1):
+    """The first window row the key changed, over the columns it changed there: a small probe,
+    so reading the window back costs about the same at every scale and for both programs."""
+    width, stride = 640 * scale, 640 * scale * 4
+    rows = [y for y in range(480 * scale) if before[y * stride:(y + 1) * stride] != after[y * stride:(y + 1) * stride]]
     if not rows:
         raise SystemExit("the key changed nothing in the window")
-    return (0, rows[0], 640, rows[-1] - rows[0] + 1)
+    row = rows[0]
+    columns = [x for x in range(width)
+               if before[row * stride + 4 * x:row * stride + 4 * x + 4] != after[row * stride + 4 * x:row * stride + 4 * x + 4]]
+    return (columns[0], row, columns[-1] - columns[0] + 1, 1)
 
 
 def press(d, keycode):
@@ -79,7 +88,7 @@ def wake_ups(pid):
     return total
 
 
-def measure(d, name, command, cwd, n):
+def measure(d, name, command, cwd, n, scale=1):
     program = subprocess.Popen(command, cwd=cwd, env=dict(os.environ, DISPLAY=d.get_display_name()),
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
@@ -87,9 +96,10 @@ def measure(d, name, command, cwd, n):
         w.set_input_focus(X.RevertToParent, X.CurrentTime)
         d.sync()
         keys = [d.keysym_to_keycode(XK.string_to_keysym(k)) for k in ("Right", "Left")]
-        before = settle(w, 1.0)
+        whole = (0, 0, 640 * scale, 480 * scale)
+        before = settle(w, 1.0, whole)
         press(d, keys[0])
-        box = changed_box(before, settle(w))
+        box = changed_box(before, settle(w, 0.3, whole), scale)
         latencies = []
         for i in range(n):
             shown = grab(w, box)
@@ -111,11 +121,18 @@ def measure(d, name, command, cwd, n):
 
 
 def main():
-    if len(sys.argv) < 4:
+    args = sys.argv[1:]
+    scales = []
+    if "--scales" in args:
+        at = args.index("--scales")
+        scales = [int(x) for x in args[at + 1].split(",")]
+        del args[at:at + 2]
+    if len(args) < 3:
         raise SystemExit(__doc__)
-    viewer, reference, data = sys.argv[1:4]
-    n = int(sys.argv[4]) if len(sys.argv) > 4 else 50
-    server, name = start_xvfb()
+    viewer, reference, data = args[:3]
+    n = int(args[3]) if len(args) > 3 else 50
+    largest = max(scales, default=1)
+    server, name = start_xvfb(max(1024, 640 * largest + 64), max(768, 480 * largest + 64))
     work = tempfile.mkdtemp(prefix="key-latency-")
     try:
         for f in os.listdir(data):  # the viewer runs in a copy: its directory holds only its data
@@ -123,9 +140,16 @@ def main():
         d = xdisplay.Display(name)
         results = {"viewer": measure(d, "viewer", [os.path.abspath(viewer)], work, n),
                    "reference": measure(d, "reference", [os.path.abspath(reference)], work, n)}
+        for scale in scales:
+            results[f"scale {scale}"] = measure(d, "viewer", [os.path.abspath(viewer), "--scale", str(scale)], work, n,
+                                                scale)
         for label, (median, idle) in results.items():
             print(f"{label:9}  median key-to-pixels {median:6.2f} ms  idle wake-ups {idle:5.1f}/s  (N={n})")
         print(f"viewer/reference  {results['viewer'][0] / results['reference'][0]:.2f}x")
+        if scales:
+            base = results.get("scale 1", results["viewer"])[0]
+            for scale in scales:
+                print(f"scale {scale}/scale 1  {results[f'scale {scale}'][0] / base:.2f}x")
     finally:
         shutil.rmtree(work)
         server.kill()

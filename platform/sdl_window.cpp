@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <vector>
 
 #include "palette.h"
 #include "sdl_error_box.h"
@@ -56,8 +58,19 @@ bool SdlBackend::open(std::string_view caption, std::string& why) {
     if (window_) return true;
     if (!startVideo(why)) return false;
     const std::string title(caption);
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               PaletteImage::kWidth, PaletteImage::kHeight, SDL_WINDOW_SHOWN);
+    // Without SDL_WINDOW_RESIZABLE the window manager is told the size is fixed. Full screen
+    // takes the desktop as it is: no mode change.
+    const int scale = std::max(size_.scale, 1);
+    SDL_Rect place{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), PaletteImage::kWidth * scale,
+                   PaletteImage::kHeight * scale};
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (size_.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Made with the desktop's own size and place: without a window manager nobody else
+        // would enlarge it, and SDL would still draw as if it were full screen.
+        if (SDL_GetDisplayBounds(0, &place) != 0) place = {0, 0, PaletteImage::kWidth, PaletteImage::kHeight};
+    }
+    window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h, flags);
     SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
     if (!surface || surface->format->BytesPerPixel != 4) {
         why = surface ? "the display has no 32-bit pixels" : std::string("no window: ") + SDL_GetError();
@@ -69,7 +82,9 @@ bool SdlBackend::open(std::string_view caption, std::string& why) {
     displayFd_ = DisplayConnection(window_);
     SDL_StartTextInput();
     SDL_RaiseWindow(window_);
-    present(PaletteImage{});  // an empty black picture until the first key wait shows the real one
+    surfaceWidth_ = surfaceHeight_ = 0;
+    onScreen_ = PaletteImage{};  // black, as the first present finds the surface after laying it out
+    draw(onScreen_, true);       // black until the first key wait shows the real picture
     return true;
 }
 
@@ -83,22 +98,54 @@ void SdlBackend::close() {
 
 void SdlBackend::present(const PaletteImage& image) {
     if (!window_) return;
+    draw(image, false);
+}
+
+// Brings the window surface up to `image`. A surface of a new size (the first one, or after the
+// desktop made a full-screen window its own size) is laid out again: black, with the whole
+// picture at its place. Otherwise only the parts that differ from the picture on screen are
+// converted and sent, which keeps a key's redraw cheap at every scale.
+void SdlBackend::draw(const PaletteImage& image, bool whole) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    const uint8_t* source = image.data();
-    for (int y = 0; y < PaletteImage::kHeight; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < PaletteImage::kWidth; ++x) row[x] = pixelOf_[*source++ & 0x0F];
+    if (surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {
+        surfaceWidth_ = surface->w;
+        surfaceHeight_ = surface->h;
+        fit_ = size_.fullscreen ? LargestFit(surface->w, surface->h) : CentredFit(size_.scale, surface->w, surface->h);
+        SDL_FillRect(surface, nullptr, pixelOf_[0]);
+        whole = true;
     }
+    // Few parts, so that the display's work stays one request each.
+    constexpr std::size_t kMaxParts = 64;
+    const std::vector<PictureArea> parts =
+        whole ? std::vector<PictureArea>{PictureArea{}} : ChangedParts(onScreen_, image, kMaxParts);
+    if (parts.empty()) return;  // nothing changed: the surface already shows it
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    for (const PictureArea& part : parts)
+        DrawScaled(image, pixelOf_, fit_, static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w,
+                   surface->h, part);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(window_);
+    if (&image != &onScreen_) onScreen_ = image;
+    if (whole) {
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
+    std::vector<SDL_Rect> rects;
+    for (const PictureArea& part : parts) {
+        const auto [x, y, w, h] = WindowArea(fit_, part, surface->w, surface->h);
+        if (w > 0 && h > 0) rects.push_back({x, y, w, h});
+    }
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
 }
 
 void SdlBackend::handle(const SDL_Event& event, KeyBuffer& keys) {
     // The surface still holds the last picture shown: never a half-drawn one.
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED)
         SDL_UpdateWindowSurface(window_);
+    // A full-screen window gets the desktop's size only after it appeared; the picture is laid
+    // out again for the surface of that size, from the copy: the program may be mid-drawing.
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        draw(onScreen_, true);
     CollectKeys(event, keys);
 }
 

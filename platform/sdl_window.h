@@ -1,18 +1,28 @@
 #pragma once
 // The real window, with SDL2: a 640 x 480 client area that shows the picture in the palette's
-// exact colours, one pixel for one pixel. Everything SDL does happens on the program's thread,
-// inside the calls below; the window surface keeps the last picture shown, which repaints it.
+// exact colours, one pixel for one pixel, or the same picture enlarged by a whole number for
+// dense displays. Everything SDL does happens on the program's thread, inside the calls below;
+// the window surface keeps the last picture shown, which repaints it.
 #include <array>
 #include <cstdint>
 
 #include "backend.h"
+#include "window_scale.h"
 
 struct SDL_Window;
 union SDL_Event;
 
+// How large the window is: `scale` window pixels per picture pixel each way (640N x 480N, not
+// resizable), or the whole desktop, with the picture at the largest whole scale that fits,
+// centred on black.
+struct WindowSize {
+    int scale = 1;
+    bool fullscreen = false;
+};
+
 class SdlBackend : public Backend {
 public:
-    SdlBackend() = default;
+    explicit SdlBackend(WindowSize size = {}) : size_(size) {}
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -27,9 +37,18 @@ public:
 private:
     bool startVideo(std::string& why);
     void handle(const SDL_Event& event, KeyBuffer& keys);
+    void draw(const PaletteImage& image, bool whole);
 
+    WindowSize size_;
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;
     int displayFd_ = -1;  // the X connection the window's events come on; -1 on other drivers
     std::array<uint32_t, 16> pixelOf_{};  // palette entry -> pixel value of the window surface
+    // The surface size the picture was last laid out for (0 x 0: lay out again), and where it
+    // stands there.
+    int surfaceWidth_ = 0, surfaceHeight_ = 0;
+    PictureFit fit_;
+    // A copy of the picture on screen: only rows that differ from it go to the display, and a
+    // new layout is drawn from it.
+    PaletteImage onScreen_;
 };

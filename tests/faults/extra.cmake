@@ -12,3 +12,15 @@ add_test(NAME RealWindow.ExportedFirstPlateEqualsTheViewersWindowUnderXvfb
           ${CMAKE_BINARY_DIR}/test-output)
 set_tests_properties(RealWindow.ExportedFirstPlateEqualsTheViewersWindowUnderXvfb
   PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+
+# The viewer's command line, run without a display so that a window attempt would show.
+add_test(NAME ViewerCommandLine.HelpVersionAndBadOptionsBeforeAnyWindow
+  COMMAND ${WINDOW_PROBE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/viewer_command_line.py
+          $<TARGET_FILE:drelmiks> ${CMAKE_BINARY_DIR}/data ${PROJECT_VERSION})
+# The enlarged and the full-screen window against the export tool's pictures, under Xvfb.
+add_test(NAME RealWindow.ScaledWindowShowsEveryPixelAsOneBlockUnderXvfb
+  COMMAND ${WINDOW_PROBE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/real_window_scale.py
+          $<TARGET_FILE:drelmiks> $<TARGET_FILE:drelmiks-plate> ${CMAKE_BINARY_DIR}/data
+          ${CMAKE_BINARY_DIR}/test-output)
+set_tests_properties(RealWindow.ScaledWindowShowsEveryPixelAsOneBlockUnderXvfb
+  PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)

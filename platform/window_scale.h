@@ -1,0 +1,41 @@
+#pragma once
+// Where the 640 x 480 picture goes in a window larger than itself: every picture pixel becomes
+// a square block of whole window pixels (nearest neighbour, so the palette's exact colours
+// stay exact and nothing is smoothed), and the scaled picture stands in the middle.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "image.h"
+
+struct PictureFit {
+    int scale = 1;  // window pixels per picture pixel, in each direction
+    int left = 0;   // top-left corner of the scaled picture in the window; negative when the
+    int top = 0;    // window is smaller than the picture, which then loses its edges
+    bool operator==(const PictureFit&) const = default;
+};
+
+// The scaled picture at `scale` (at least 1), centred in a width x height area.
+PictureFit CentredFit(int scale, int width, int height);
+// The largest whole scale at which the picture fits in width x height (1 when even the
+// unscaled picture does not fit), centred.
+PictureFit LargestFit(int width, int height);
+
+// A rectangle of the picture, in picture pixels, corners included.
+struct PictureArea {
+    int x1 = 0, y1 = 0, x2 = PaletteImage::kWidth - 1, y2 = PaletteImage::kHeight - 1;
+};
+
+// Writes `image` into a 32-bit pixel area of width x height (rows `pitchBytes` apart) as `fit`
+// places it, one `pixelOf[entry]` per window pixel, clipped to the area. Only the picture pixels
+// in `part` are written; pixels outside the scaled picture are left as they are.
+void DrawScaled(const PaletteImage& image, const std::array<uint32_t, 16>& pixelOf, const PictureFit& fit,
+                uint8_t* pixels, int pitchBytes, int width, int height, const PictureArea& part = {});
+
+// The window rectangle {x, y, w, h} that `part` covers at `fit`, clipped to width x height;
+// w or h is 0 when nothing of it shows.
+std::array<int, 4> WindowArea(const PictureFit& fit, const PictureArea& part, int width, int height);
+
+// The parts of `now` that differ from `before`: each run of consecutive differing rows with the
+// columns that differ in it; at most `maxParts` (more are merged into one around them all).
+std::vector<PictureArea> ChangedParts(const PaletteImage& before, const PaletteImage& now, std::size_t maxParts);

@@ -1,0 +1,210 @@
+#!/usr/bin/env python3
+"""Proves the enlarged window under a virtual X server. `drelmiks --scale N --data DIR`, N = 2, 3
+and 4, must show a 640N x 480N client area, centred and not resizable, in which every N x N block
+is one colour and whose picture, taken one pixel per block, equals the export tool's picture of
+the same keys (the language screen, after Right, then the first plate); the close box then ends
+the viewer with status 0 from the command bar's exit cell. `--fullscreen` on a 2600 x 2000 screen
+must show the same picture at scale 4, centred on black. At scale 2 a missing data file must still bring the
+error box, which Return closes with status 2. Exits 77 (skipped) when Xvfb, xdotool or
+python3-xlib is missing.
+
+usage: real_window_scale.py DRELMIKS DRELMIKS_PLATE DATA_DIR OUTPUT_DIR"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "platform", "window_probe"))
+sys.path.insert(0, HERE)
+import run_window_probe as probe  # noqa: E402  (Xvfb, window lookup, screenshots, comparison)
+from real_window_plate import DATA_FILES, read_png  # noqa: E402
+
+SCREEN = (2600, 2000)  # room for every scale up to 4; full screen takes scale 4 with a margin
+SCALES = (2, 3, 4)
+KEYS = ["right", "enter"]  # the export tool's names; the viewer gets the same keys from xdotool
+XDOTOOL_KEYS = ["Right", "Return"]
+
+
+def blocks_to_picture(shot, width, left, top, scale, name):
+    """The 640 x 480 picture under the scaled one, one pixel per block; fails unless every
+    scale x scale block is one colour."""
+    step = 3 * scale
+    picture = bytearray(probe.WIDTH * probe.HEIGHT * 3)
+    for y in range(probe.HEIGHT):
+        start = ((top + y * scale) * width + left) * 3
+        row = shot[start:start + probe.WIDTH * step]
+        for dy in range(1, scale):
+            below = ((top + y * scale + dy) * width + left) * 3
+            if shot[below:below + probe.WIDTH * step] != row:
+                raise probe.Failure(f"{name}: the window rows of picture row {y} differ within its blocks")
+        channels = [row[c::step] for c in range(3)]  # the first window pixel of every block
+        for dx in range(1, scale):
+            if any(row[3 * dx + c::step] != channels[c] for c in range(3)):
+                raise probe.Failure(f"{name}: a block of picture row {y} is not one colour")
+        out = memoryview(picture)[y * probe.WIDTH * 3:(y + 1) * probe.WIDTH * 3]
+        out[0::3], out[1::3], out[2::3] = channels
+    return bytes(picture)
+
+
+def screenshot(window, width, height):
+    return probe.screenshot(window, width, height)
+
+
+def await_scaled(window, size, place, scale, expected, out_dir, name):
+    """Waits until the window shows `expected` scaled; otherwise fails with the pictures kept."""
+    width, height = size
+    left, top = place
+    deadline = time.monotonic() + probe.TIMEOUT
+    while True:
+        shot = screenshot(window, width, height)
+        try:
+            picture = blocks_to_picture(shot, width, left, top, scale, name)
+            if picture == expected or time.monotonic() > deadline:
+                break
+        except probe.Failure:
+            if time.monotonic() > deadline:
+                probe.write_png(os.path.join(out_dir, name + "-ACTUAL.png"), shot, width, height)
+                raise
+        time.sleep(0.05)
+    probe.compare(picture, expected, out_dir, name)
+    return shot
+
+
+def check_outside_black(shot, width, height, left, top, scale, name):
+    right, bottom = left + probe.WIDTH * scale, top + probe.HEIGHT * scale
+    for y in range(height):
+        row = shot[y * width * 3:(y + 1) * width * 3]
+        outside = row if not top <= y < bottom else row[:left * 3] + row[right * 3:]
+        if outside.strip(b"\0"):
+            raise probe.Failure(f"{name}: a pixel of row {y} outside the picture is not black")
+
+
+def run_viewer(args, work, env):
+    errors = tempfile.TemporaryFile()
+    program = subprocess.Popen(args, cwd=work, env=env, stdout=subprocess.DEVNULL, stderr=errors)
+    return program, errors
+
+
+def finish(program, errors, wanted):
+    try:
+        status = program.wait(timeout=probe.TIMEOUT)
+    except subprocess.TimeoutExpired:
+        raise probe.Failure("the viewer did not end") from None
+    errors.seek(0)
+    text = errors.read().decode("latin-1")
+    if status != wanted:
+        raise probe.Failure(f"the viewer ended with status {status}, expected {wanted}: {text!r}")
+    return text
+
+
+def check_scaled_run(display, viewer, data, env, pictures, out_dir, scale, fullscreen=False):
+    from Xlib import X
+    probe.release_keys(env)
+    args = [viewer, "--data", data] + (["--fullscreen"] if fullscreen else ["--scale", str(scale)])
+    label = "fullscreen" if fullscreen else f"scale{scale}"
+    wanted = (probe.WIDTH * scale, probe.HEIGHT * scale)
+    program, errors = run_viewer(args, "/", env)
+    try:
+        window = probe.find_window(display, probe.CAPTION)
+        geometry = window.get_geometry()
+        origin = window.translate_coords(display.screen().root, 0, 0)
+        size = (geometry.width, geometry.height)
+        if fullscreen:
+            if size != SCREEN or (origin.x, origin.y) != (0, 0):
+                raise probe.Failure(f"full screen: client area {size} at {-origin.x}, {-origin.y}")
+            place = ((SCREEN[0] - wanted[0]) // 2, (SCREEN[1] - wanted[1]) // 2)
+        else:
+            if size != wanted:
+                raise probe.Failure(f"{label}: client area {size[0]} x {size[1]}")
+            if (-origin.x, -origin.y) != ((SCREEN[0] - wanted[0]) // 2, (SCREEN[1] - wanted[1]) // 2):
+                raise probe.Failure(f"{label}: window at {-origin.x}, {-origin.y}, not centred")
+            hints = window.get_wm_normal_hints()
+            if (hints.min_width, hints.min_height, hints.max_width, hints.max_height) != size * 2:
+                raise probe.Failure(f"{label}: the window can be resized")
+            place = (0, 0)
+        shot = await_scaled(window, size, place, scale, pictures[0], out_dir, f"{label}-language")
+        if fullscreen:
+            check_outside_black(shot, *size, *place, scale, label)
+        window.set_input_focus(X.RevertToParent, X.CurrentTime)
+        display.sync()
+        for key, picture, step in zip(XDOTOOL_KEYS, pictures[1:], ("after-right", "first-plate")):
+            probe.xdotool(env, "key", key)
+            await_scaled(window, size, place, scale, picture, out_dir, f"{label}-{step}")
+        # The command bar opens on its exit cell, and the close box confirms like a key.
+        probe.send_close_request(display, window)
+        finish(program, errors, 0)
+        probe.find_window(display, probe.CAPTION, present=False)
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+
+
+def check_error_box(display, viewer, empty, env):
+    probe.release_keys(env)
+    program, errors = run_viewer([viewer, "--scale", "2", "--data", empty], "/", env)
+    try:
+        box = probe.find_window(display, "Error")
+        probe.xdotool(env, "key", "--window", str(box.id), "Return")
+        text = finish(program, errors, 2)
+        if not text.startswith("Runtime error 2 at $"):
+            raise probe.Failure(f"a missing data file at scale 2 reported {text!r}")
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+
+
+def main():
+    if len(sys.argv) != 5:
+        print(__doc__.splitlines()[-1], file=sys.stderr)
+        return 2
+    reason = probe.skip_reason()
+    if reason:
+        print("skipped: " + reason)
+        return probe.SKIP
+    viewer, plate_tool, data_dir, out_dir = (os.path.abspath(arg) for arg in sys.argv[1:])
+    os.makedirs(out_dir, exist_ok=True)
+    import Xlib.display
+    probe.SCREEN_W, probe.SCREEN_H = SCREEN
+    server = None
+    try:
+        with tempfile.TemporaryDirectory(prefix="drelmiks-scale-") as work:
+            data = os.path.join(work, "data")
+            empty = os.path.join(work, "empty")
+            os.makedirs(data)
+            os.makedirs(empty)
+            for name in DATA_FILES:
+                shutil.copyfile(os.path.join(data_dir, name), os.path.join(data, name))
+            prefix = os.path.join(work, "export")
+            subprocess.run([plate_tool, "--data", data, "--keys", ",".join(KEYS), "--out", prefix], check=True,
+                           timeout=probe.TIMEOUT, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            pictures = [read_png(f"{prefix}-{n:03d}.png") for n in range(len(KEYS) + 1)]
+            server, display_name = probe.start_xvfb()
+            env = {k: v for k, v in os.environ.items() if k not in ("SDL_VIDEODRIVER", "WAYLAND_DISPLAY")}
+            env["DISPLAY"] = display_name
+            suppressions = os.path.join(os.path.dirname(os.path.abspath(probe.__file__)), "lsan.supp")
+            env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), "suppressions=" + suppressions,
+                                                         "print_suppressions=0"]))
+            display = Xlib.display.Display(display_name)
+            for scale in SCALES:
+                check_scaled_run(display, viewer, data, env, pictures, out_dir, scale)
+            check_scaled_run(display, viewer, data, env, pictures, out_dir, 4, fullscreen=True)
+            check_error_box(display, viewer, empty, env)
+        print(f"at scales {SCALES} and full screen (scale 4) every block is one colour and the picture equals the"
+              " exported one; keys, close box and error box work")
+        return 0
+    except (probe.Failure, OSError, subprocess.SubprocessError) as failure:
+        print("FAILED: " + str(failure), file=sys.stderr)
+        return 1
+    finally:
+        if server is not None:
+            server.kill()
+            server.wait()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
