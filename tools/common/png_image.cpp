@@ -11,6 +11,10 @@
 #include "palette.h"
 
 bool WritePng(const std::string& path, const PaletteImage& image, std::string& why) {
+    return WritePng(path, PaletteImage::kWidth, PaletteImage::kHeight, image.data(), why);
+}
+
+bool WritePng(const std::string& path, int width, int height, const uint8_t* entries, std::string& why) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
     if (!file) {
         why = path + ": " + std::strerror(errno);
@@ -29,14 +33,14 @@ bool WritePng(const std::string& path, const PaletteImage& image, std::string& w
         return false;
     }
     png_init_io(png, file.get());
-    png_set_IHDR(png, info, PaletteImage::kWidth, PaletteImage::kHeight, 8, PNG_COLOR_TYPE_PALETTE,
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[kPalette.size()];
     for (size_t i = 0; i < kPalette.size(); ++i) palette[i] = {kPalette[i].r, kPalette[i].g, kPalette[i].b};
     png_set_PLTE(png, info, palette, int(kPalette.size()));
     png_write_info(png, info);
-    for (int y = 0; y < PaletteImage::kHeight; ++y)
-        png_write_row(png, const_cast<png_bytep>(image.data() + y * PaletteImage::kWidth));
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, const_cast<png_bytep>(entries + std::size_t(y) * width));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     if (std::fflush(file.get()) != 0) {

@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Run inside a root where the package is installed: starts the viewer as its desktop entry
+says (installed program, installed data) under Xvfb, and checks that its first screen equals,
+pixel for pixel, the picture the installed export tool draws of the installed data; then two
+close requests (confirm the language, showing the first plate, then the command bar's exit cell)
+must end it with 0.
+Takes run_window_probe.py and real_window_plate.py from beside it (as copied into a root) or
+from the project's tests.
+
+usage: check_installed_viewer.py DESKTOP_ENTRY WORK_DIR"""
+import os
+import shlex
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.join(HERE, "..", "tests", "platform", "window_probe"), os.path.join(HERE, "..", "tests", "faults")]
+import run_window_probe as probe  # noqa: E402
+from real_window_plate import read_png, await_picture  # noqa: E402
+
+
+def exec_line(entry):
+    with open(entry, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("Exec="):
+                return shlex.split(line[len("Exec="):].strip())
+    raise probe.Failure(f"{entry} has no Exec line")
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__.splitlines()[-1], file=sys.stderr)
+        return 2
+    command, out_dir = exec_line(sys.argv[1]), sys.argv[2]
+    data = command[command.index("--data") + 1]
+    os.makedirs(out_dir, exist_ok=True)
+    prefix = os.path.join(out_dir, "installed")
+    plate_tool = os.path.join(os.path.dirname(command[0]), "drelmiks-plate")  # installed beside the viewer
+    subprocess.run([plate_tool, "--data", data, "--keys", "enter", "--out", prefix], check=True,
+                   timeout=probe.TIMEOUT, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    first_screen, first_plate = (read_png(f"{prefix}-{n:03d}.png") for n in (0, 1))
+    import Xlib.display
+    server, display_name = probe.start_xvfb()
+    program = None
+    try:
+        env = {k: v for k, v in os.environ.items() if k not in ("SDL_VIDEODRIVER", "WAYLAND_DISPLAY")}
+        env["DISPLAY"] = display_name
+        display = Xlib.display.Display(display_name)
+        errors = tempfile.TemporaryFile()
+        program = subprocess.Popen(command, cwd="/", env=env, stdout=subprocess.DEVNULL, stderr=errors)
+        window = probe.find_window(display, probe.CAPTION)
+        await_picture(window, first_screen, out_dir, "installed-first-screen")
+        # Keys typed before the viewer waits are dropped with the type-ahead: one at a time.
+        probe.send_close_request(display, window)
+        await_picture(window, first_plate, out_dir, "installed-first-plate")
+        probe.send_close_request(display, window)
+        status = program.wait(timeout=probe.TIMEOUT)
+        errors.seek(0)
+        if status != 0:
+            raise probe.Failure(f"the installed viewer ended with {status}: {errors.read().decode('latin-1')!r}")
+        print(f"{' '.join(command)}: the first screen and plate equal the installed export "
+              "tool's pictures; the close box ends it with 0")
+        return 0
+    except (probe.Failure, subprocess.SubprocessError, OSError) as failure:
+        print("FAILED: " + str(failure), file=sys.stderr)
+        return 1
+    finally:
+        if program is not None and program.poll() is None:
+            program.kill()
+            program.wait()
+        server.kill()
+        server.wait()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

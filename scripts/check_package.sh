@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Proves the Debian package on a new machine: builds it (scripts/package.sh, which also runs
+# lintian), makes a fresh Debian 12 root with mmdebstrap, installs the package there with
+# `apt-get install ./drelmiks_*.deb` (which fetches its dependencies), runs the installed
+# `drelmiks --version`, and starts the viewer as its desktop entry says under Xvfb in the root:
+# its first screen and first plate must equal the installed export tool's pictures of the
+# installed data. The root is removed afterwards (KEEP_ROOT=1 keeps it); DEBIAN_MIRROR names
+# another mirror. Needs root for mmdebstrap, chroot and the mounts.
+# Usage: scripts/check_package.sh [folder for the root, default /tmp]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_dir=$PWD
+
+bash scripts/package.sh
+deb=$(ls build-package/drelmiks_*_"$(dpkg --print-architecture)".deb)
+
+source scripts/fresh_root.sh
+make_fresh_root package "${1:-}"
+
+phase "Installing $(basename "$deb") with apt-get"
+mkdir "$root/check"
+cp "$deb" "$root/check/"
+in_root "apt-get update -qq && apt-get install -y -qq --no-install-recommends ./check/$(basename "$deb") >/dev/null"
+in_root 'dpkg-query -W -f="installed: \${Package} \${Version}, depends on \${Depends}\n" drelmiks'
+
+phase "The installed drelmiks --version"
+in_root 'drelmiks --version'
+in_root 'test "$(drelmiks --version | head -1)" = "drelmiks '"$(basename "$deb" | cut -d_ -f2)"'"'
+
+phase "The installed viewer under Xvfb, started as its desktop entry says"
+# Only what the check itself needs: the package brings everything the viewer needs.
+in_root 'apt-get install -y -qq --no-install-recommends xvfb xauth python3-xlib >/dev/null'
+cp tests/platform/window_probe/run_window_probe.py tests/faults/real_window_plate.py \
+  packaging/check_installed_viewer.py "$root/check/"
+in_root 'python3 /check/check_installed_viewer.py /usr/share/applications/drelmiks.desktop /check/output'
+
+phase "Done: the package installs in a fresh Debian 12 and its viewer shows the first screen"

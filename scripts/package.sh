@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Builds the Debian package drelmiks_<version>_<arch>.deb from the install rules: a release
+# build with Debian's hardening flags in build-package/, installed under /usr into a staging
+# folder, stripped and documented as Debian wants it; the dependencies come from the shared
+# libraries the programs use (dpkg-shlibdeps). Then lintian must report no errors and the
+# desktop entry must pass desktop-file-validate. Installs what it needs when run as root.
+# Usage: scripts/package.sh [output folder, default build-package]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_dir=$PWD
+out=$(realpath -m "${1:-build-package}")
+build=$source_dir/build-package
+
+tools=(dpkg-dev lintian desktop-file-utils file)
+needed=(g++ cmake ninja-build pkg-config libsdl2-dev libfreetype-dev fonts-liberation libpng-dev "${tools[@]}")
+missing=()
+for p in "${needed[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing Debian packages: ${missing[*]}; install them first: sudo apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The version is the project's; the package's changelog must name the same one.
+version=$(sed -n 's/^project(drelmiks VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+changelog_version=$(sed -n '1s/^drelmiks (\([^)]*\)).*/\1/p' packaging/changelog)
+if [ -z "$version" ] || [ "$version" != "$changelog_version" ]; then
+  echo "The project's version ($version) and packaging/changelog's ($changelog_version) differ" >&2
+  exit 1
+fi
+maintainer=$(sed -n 's/^ -- \(.*>\)  .*/\1/p' packaging/changelog | head -1)
+arch=$(dpkg --print-architecture)
+deb=$out/drelmiks_${version}_${arch}.deb
+
+echo "== Building drelmiks $version with Debian's build flags in $build"
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+    -DDRELMIKS_TOOLS=ON -DDRELMIKS_TESTS=OFF -DDRELMIKS_BENCH=OFF >/dev/null
+cmake --build "$build"
+
+echo "== Installing into a staging folder"
+stage=$build/stage
+rm -rf "$stage"
+DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
+# What dh_strip, dh_compress and dh_installdocs would do.
+for program in "$stage"/usr/bin/*; do
+  strip --remove-section=.comment --remove-section=.note --strip-unneeded "$program"
+done
+gzip -9n "$stage"/usr/share/man/man1/*.1
+docs=$stage/usr/share/doc/drelmiks
+install -d -m 755 "$docs"
+install -m 644 packaging/copyright "$docs/copyright"
+gzip -9nc packaging/changelog > "$docs/changelog.gz"
+chmod 644 "$docs/changelog.gz"
+
+echo "== Control files"
+shlib_dir=$build/shlibdeps
+rm -rf "$shlib_dir"
+mkdir -p "$shlib_dir/debian"
+printf 'Source: drelmiks\n\nPackage: drelmiks\nArchitecture: any\n' > "$shlib_dir/debian/control"
+depends=$(cd "$shlib_dir" && dpkg-shlibdeps -O -e"$stage"/usr/bin/drelmiks -e"$stage"/usr/bin/drelmiks-plate \
+  -e"$stage"/usr/bin/drelmiks-check 2>/dev/null | sed -n 's/^shlibs:Depends=//p')
+if [ -z "$depends" ]; then
+  echo "dpkg-shlibdeps found no dependencies" >&2
+  exit 1
+fi
+install -d -m 755 "$stage/DEBIAN"
+cat > "$stage/DEBIAN/control" <<CONTROL
+Package: drelmiks
+Version: $version
+Architecture: $arch
+Maintainer: $maintainer
+Installed-Size: $(du -sk --exclude=DEBIAN "$stage" | cut -f1)
+Depends: $depends
+Section: science
+Priority: optional
+Description: viewer for the Morvenbek lysimeter observations of 1963-1971
+ A keyboard-driven viewer in one 640 x 480 window with a 16-colour palette:
+ a language and introduction screen (Dutch, English, German), then plates of
+ 93 days of precipitation, drain outflow and free water of one lysimeter,
+ with the soil-moisture profiles of its observation tubes. The window can be
+ enlarged by a whole factor or fill the screen.
+ .
+ The package also holds drelmiks-plate, which draws the plates as PNG
+ pictures (and their days as CSV), drelmiks-check, which finds damaged places
+ in the data files, and a synthetic sample data set that the menu entry opens.
+CONTROL
+(cd "$stage" && find usr -type f -print0 | sort -z | xargs -0 md5sum) > "$stage/DEBIAN/md5sums"
+chmod 644 "$stage/DEBIAN/control" "$stage/DEBIAN/md5sums"
+
+mkdir -p "$out"
+rm -f "$out"/drelmiks_*_"$arch".deb
+dpkg-deb --root-owner-group -Zxz --build "$stage" "$deb" >/dev/null
+echo "== Built $deb ($(du -k "$deb" | cut -f1) kB), Depends: $depends"
+
+echo "== desktop-file-validate"
+desktop-file-validate "$stage/usr/share/applications/drelmiks.desktop"
+echo "desktop entry valid"
+
+echo "== lintian (fails on errors)"
+lintian_log=$build/lintian.txt
+status=0
+lintian --fail-on error --display-level '>=pedantic' "$deb" > "$lintian_log" 2>&1 || status=$?
+cat "$lintian_log"
+for level in E W I P; do
+  echo "lintian $level: $(grep -c "^$level: " "$lintian_log" || true)"
+done
+if [ "$status" -ne 0 ]; then
+  echo "lintian reported errors (status $status)" >&2
+  exit 1
+fi
+echo "== Done: $deb"
