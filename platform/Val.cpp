@@ -1,8 +1,11 @@
 #include "Val.h"
 
 #include <charconv>
+#include <cerrno>
 #include <climits>
 #include <cstddef>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -62,8 +65,18 @@ double ValReal(std::string_view text, int& errorPos) {
     double value = 0;
     const char* first = text.data() + mantissa;
     const char* last = text.data() + text.size();
+#if defined(__EMSCRIPTEN__)
+    // The browser build's C++ library has no floating-point from_chars; strtod, in the C locale
+    // there, reads the same well-formed text and reports the same out-of-range magnitudes.
+    const std::string number(first, last);
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(number.c_str(), &end);
+    if (errno == ERANGE || end != number.c_str() + number.size()) {
+#else
     const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
     if (ec != std::errc() || ptr != last) {
+#endif
         errorPos = Position(start);
         return 0;
     }

@@ -2,31 +2,36 @@
 
 #include <SDL.h>
 
-#include <array>
-
 #include "cp1252.h"
+#include "named_keys.h"
 
 namespace {
 
-// The code characters of the keys without a character, as plain, Shift, Ctrl and Alt give them.
-struct ExtendedCodes {
-    SDL_Keycode symbol;
-    uint8_t plain, shift, ctrl, alt;
-};
-
-constexpr std::array<ExtendedCodes, 22> kExtended = {{
-    {SDLK_UP, 'H', 'H', 0x8D, 0x98},       {SDLK_LEFT, 'K', 'K', 's', 0x9B},
-    {SDLK_RIGHT, 'M', 'M', 't', 0x9D},     {SDLK_DOWN, 'P', 'P', 0x91, 0xA0},
-    {SDLK_HOME, 'G', 'G', 'w', 0x97},      {SDLK_END, 'O', 'O', 'u', 0x9F},
-    {SDLK_PAGEUP, 'I', 'I', 0x84, 0x99},   {SDLK_PAGEDOWN, 'Q', 'Q', 'v', 0xA1},
-    {SDLK_INSERT, 'R', 'R', 0x92, 0xA2},   {SDLK_DELETE, 'S', 'S', 0x93, 0xA3},
-    {SDLK_F1, ';', 'T', '^', 'h'},         {SDLK_F2, '<', 'U', '_', 'i'},
-    {SDLK_F3, '=', 'V', '`', 'j'},         {SDLK_F4, '>', 'W', 'a', 'k'},
-    {SDLK_F5, '?', 'X', 'b', 'l'},         {SDLK_F6, '@', 'Y', 'c', 'm'},
-    {SDLK_F7, 'A', 'Z', 'd', 'n'},         {SDLK_F8, 'B', '[', 'e', 'o'},
-    {SDLK_F9, 'C', '\\', 'f', 'p'},        {SDLK_F10, 'D', ']', 'g', 'q'},
-    {SDLK_F11, 0x85, 0x87, 0x89, 0x8B},    {SDLK_F12, 0x86, 0x88, 0x8A, 0x8C},
-}};
+// Our name of a key that types no printable character.
+std::optional<NamedKey> NamedKeyOf(SDL_Keycode symbol) {
+    switch (symbol) {
+        case SDLK_RETURN:
+        case SDLK_RETURN2:
+        case SDLK_KP_ENTER: return NamedKey::Enter;
+        case SDLK_ESCAPE: return NamedKey::Escape;
+        case SDLK_TAB: return NamedKey::Tab;
+        case SDLK_BACKSPACE: return NamedKey::Backspace;
+        case SDLK_UP: return NamedKey::Up;
+        case SDLK_LEFT: return NamedKey::Left;
+        case SDLK_RIGHT: return NamedKey::Right;
+        case SDLK_DOWN: return NamedKey::Down;
+        case SDLK_HOME: return NamedKey::Home;
+        case SDLK_END: return NamedKey::End;
+        case SDLK_PAGEUP: return NamedKey::PageUp;
+        case SDLK_PAGEDOWN: return NamedKey::PageDown;
+        case SDLK_INSERT: return NamedKey::Insert;
+        case SDLK_DELETE: return NamedKey::Delete;
+        default: break;
+    }
+    if (symbol >= SDLK_F1 && symbol <= SDLK_F12)  // SDL numbers F1 to F12 in a row
+        return NamedKey(uint8_t(NamedKey::F1) + (symbol - SDLK_F1));
+    return std::nullopt;
+}
 
 // With Num Lock off the keypad digits are the editing and arrow keys; with it on they type.
 SDL_Keycode KeypadAsEditingKey(SDL_Keycode symbol) {
@@ -48,26 +53,11 @@ SDL_Keycode KeypadAsEditingKey(SDL_Keycode symbol) {
 }  // namespace
 
 std::optional<Key> KeyFromKeyDown(int32_t symbol, uint16_t modifiers) {
-    const bool ctrl = modifiers & KMOD_CTRL;
-    const bool alt = modifiers & KMOD_ALT;
-    const bool shift = modifiers & KMOD_SHIFT;
+    const KeyModifiers held{bool(modifiers & KMOD_SHIFT), bool(modifiers & KMOD_CTRL), bool(modifiers & KMOD_ALT)};
     if (!(modifiers & KMOD_NUM)) symbol = KeypadAsEditingKey(symbol);
-
-    switch (symbol) {
-        case SDLK_RETURN:
-        case SDLK_RETURN2:
-        case SDLK_KP_ENTER: return keys::Enter;
-        case SDLK_ESCAPE: return keys::Escape;
-        case SDLK_BACKSPACE: return keys::Backspace;
-        case SDLK_TAB: return shift ? Key::Ext(0x0F) : keys::Tab;
-        default: break;
-    }
-    for (const ExtendedCodes& codes : kExtended) {
-        if (codes.symbol != symbol) continue;
-        return Key::Ext(alt ? codes.alt : ctrl ? codes.ctrl : shift ? codes.shift : codes.plain);
-    }
-    // Ctrl+letter types no text; it gives the letter's control character.
-    if (ctrl && symbol >= SDLK_a && symbol <= SDLK_z) return Key::Char(uint8_t(symbol - SDLK_a + 1));
+    if (const auto named = NamedKeyOf(symbol)) return KeyOfNamedKey(*named, held);
+    // Ctrl+letter types no text; SDL's symbols of letters are their lower-case characters.
+    if (held.ctrl && symbol >= SDLK_a && symbol <= SDLK_z) return CtrlLetterKey(char32_t(symbol));
     return std::nullopt;
 }
 
