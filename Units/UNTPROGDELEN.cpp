@@ -1,7 +1,11 @@
 #include "UNTPROGDELEN.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <ctime>
@@ -37,6 +41,20 @@ void KIES(int16_t& KK, int16_t NN, int16_t NX, char& KR, bool& UIT) {
     }
 }
 
+#ifdef _WIN32
+void FLUITEN() {
+    // A program of the Windows subsystem often has no standard output at all; it then beeps
+    // the system's way instead. A standard output that fails the write gives no signal.
+    std::fflush(stdout);
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (output == nullptr || output == INVALID_HANDLE_VALUE) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    DWORD written = 0;
+    WriteFile(output, "\a", 1, &written, nullptr);
+}
+#else
 void FLUITEN() {
     // A pipe whose reader has gone would raise SIGPIPE: keep it blocked during the write and
     // take it away again, so the signal is lost and never ends the program. SIGTTOU is blocked
@@ -58,5 +76,6 @@ void FLUITEN() {
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
+#endif
 
 }  // namespace UNTPROGDELEN

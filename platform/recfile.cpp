@@ -1,8 +1,5 @@
 #include "recfile.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
@@ -14,8 +11,10 @@
 namespace {
 
 // The error numbers the run-time error display speaks of: 2 for a missing file and 5 for
-// access denied; every other failure keeps the operating system's own number.
+// access denied; every other failure keeps the operating system's own number. (ENOENT is 2
+// on Linux but not in the browser build's C library.)
 int ErrorNumber(int error) {
+    if (error == ENOENT) return 2;
     if (error == EACCES || error == EPERM) return 5;
     return error;
 }
@@ -27,7 +26,7 @@ constexpr int64_t kAheadBytes = 8192;
 }  // namespace
 
 RecordFile::~RecordFile() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) CloseFile(fd_);
 }
 
 void RecordFile::open(const std::string& path, int32_t recordSize) {
@@ -46,7 +45,7 @@ void RecordFile::open(const std::string& path, int32_t recordSize) {
 }
 
 void RecordFile::close() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) CloseFile(fd_);
     fd_ = -1;
     recordSize_ = 0;
     position_ = 0;
@@ -56,9 +55,10 @@ void RecordFile::close() {
 
 int64_t RecordFile::size() const {
     assert(isOpen() && "record file used before it was opened");
-    struct stat st {};
-    if (fstat(fd_, &st) != 0) Fail(errno);
-    knownCount_ = int64_t(st.st_size) / recordSize_;
+    int error = 0;
+    const int64_t bytes = FileSize(fd_, error);
+    if (bytes < 0) Fail(error);
+    knownCount_ = bytes / recordSize_;
     return knownCount_;
 }
 

@@ -48,3 +48,14 @@ int64_t ReadAt(int fd, int64_t offset, void* to, std::size_t count, int& error) 
     }
     return int64_t(done);
 }
+
+int64_t FileSize(int fd, int& error) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        error = errno;
+        return -1;
+    }
+    return int64_t(st.st_size);
+}
+
+void CloseFile(int fd) { ::close(fd); }

@@ -14,3 +14,8 @@ int OpenRegularFile(const char* path, int64_t& size, int& error);
 // Reads up to `count` bytes at `offset`, as many as the file holds there (fewer only at its
 // end); -1 with `error` set when the system fails the read.
 int64_t ReadAt(int fd, int64_t offset, void* to, std::size_t count, int& error);
+
+// The file's size in bytes as it is now; -1 with `error` set when the system cannot tell.
+int64_t FileSize(int fd, int& error);
+
+void CloseFile(int fd);

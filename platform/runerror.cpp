@@ -1,7 +1,11 @@
 #include "runerror.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#elif !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
 #include <execinfo.h>
+#endif
 
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +19,32 @@ constexpr int kMaxLevels = 64;
 
 // The return addresses of RunError's callers that lie in the program itself, as offsets from
 // where the program is loaded, so the same code location always gives the same number.
+#ifdef _WIN32
+__attribute__((noinline)) std::vector<uint32_t> CallerFrames() {
+    void* addresses[kMaxLevels];
+    const int count = CaptureStackBackTrace(0, kMaxLevels, addresses, nullptr);
+    HMODULE self = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&CallerFrames), &self);
+    // The program's image spans SizeOfImage bytes from where it is loaded.
+    const auto base = reinterpret_cast<uintptr_t>(self);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(self);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + uintptr_t(dos->e_lfanew));
+    const uintptr_t end = base + nt->OptionalHeader.SizeOfImage;
+
+    std::vector<uint32_t> frames;
+    // Level 0 is this function and level 1 RunError itself.
+    for (int i = 2; i < count; ++i) {
+        const auto address = reinterpret_cast<uintptr_t>(addresses[i]);
+        if (address >= base && address < end) frames.push_back(uint32_t(address - base));
+    }
+    if (frames.empty()) frames.push_back(uint32_t(reinterpret_cast<uintptr_t>(addresses[0]) - base));
+    return frames;
+}
+#elif defined(__EMSCRIPTEN__)
+// WebAssembly code has no return addresses that a program can read: the error names no location.
+std::vector<uint32_t> CallerFrames() { return {0}; }
+#else
 __attribute__((noinline)) std::vector<uint32_t> CallerFrames() {
     void* addresses[kMaxLevels];
     const int count = backtrace(addresses, kMaxLevels);
@@ -32,6 +62,7 @@ __attribute__((noinline)) std::vector<uint32_t> CallerFrames() {
     if (frames.empty()) frames.push_back(uint32_t(reinterpret_cast<uintptr_t>(addresses[0]) - base));
     return frames;
 }
+#endif
 
 }  // namespace
 

@@ -1,17 +1,30 @@
 #include "files.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace testing_support {
 
+namespace {
+
+// A new directory of our own: creating one that exists already fails, so no other test or
+// program shares it. (Portable, unlike mkdtemp, which Windows lacks.)
+std::filesystem::path MakeFreshDirectory() {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto candidate =
+            std::filesystem::temp_directory_path() / ("drelmiks-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(candidate)) return candidate;
+    }
+    throw std::runtime_error("no fresh temporary directory");
+}
+
+}  // namespace
+
 ScopedWorkDir::ScopedWorkDir() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "drelmiks-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    path_ = MakeFreshDirectory();
     std::filesystem::current_path(path_);
 }
 

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Cross-builds the viewer for 64-bit Windows into build-win/: drelmiks.exe (stripped, static,
+# one file) and drelmiks-windows.zip with the .exe, the sample data set and README-Windows.txt.
+# The glyph generator and the sample data set come from a native build in build-win/host.
+# Extra arguments go to the Windows configure step (scripts/test-windows.sh adds the tests).
+# Wine is installed too: the Windows tests run under it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 zip)
+missing=()
+for p in "${windows_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing Debian packages: ${missing[*]}; install them first: sudo apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+host=build-win/host
+cmake -S . -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DDRELMIKS_TESTS=OFF -DDRELMIKS_BENCH=OFF >/dev/null
+cmake --build "$host" --target platform sample-data drelmiks-plate
+
+cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
+  -DDRELMIKS_GLYPHS_CPP="$PWD/$host/platform/glyphs.cpp" -DDRELMIKS_HOST_BUILD="$PWD/$host" "$@" >/dev/null
+cmake --build build-win
+
+package=build-win/package
+rm -rf "$package" build-win/drelmiks-windows.zip
+mkdir -p "$package"
+cp build-win/drelmiks.exe README-Windows.txt "$host/data/DRELMIKS.WN1" "$host/data/DRELMIKS.WN2" "$package/"
+(cd "$package" && zip -q -X ../drelmiks-windows.zip drelmiks.exe DRELMIKS.WN1 DRELMIKS.WN2 README-Windows.txt)
+echo "build-win/drelmiks.exe: $(stat -c %s build-win/drelmiks.exe) bytes; build-win/drelmiks-windows.zip"

@@ -1,0 +1,75 @@
+// The viewer in its real window on Windows. A program of the Windows subsystem starts without
+// standard streams unless its starter handed some over; started from a console it borrows that
+// console's, so run-time errors and the signal reach the console as they reach a terminal. The
+// command line is read before anything else, as on the desktop.
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ProgramContext.h"
+#include "command_line.h"
+#include "win32_window.h"
+
+namespace {
+
+bool HasHandle(DWORD which) {
+    const HANDLE handle = GetStdHandle(which);
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+}
+
+void BorrowParentConsole() {
+    if (HasHandle(STD_OUTPUT_HANDLE) || HasHandle(STD_ERROR_HANDLE)) return;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    if (std::freopen("CONOUT$", "w", stdout)) SetStdHandle(STD_OUTPUT_HANDLE, HANDLE(_get_osfhandle(_fileno(stdout))));
+    if (std::freopen("CONOUT$", "w", stderr)) SetStdHandle(STD_ERROR_HANDLE, HANDLE(_get_osfhandle(_fileno(stderr))));
+}
+
+// Text for the user of the command line: on the console where there is one, else in a box, so
+// a double-clicked shortcut with a bad option does not end without a word.
+void Tell(const std::string& text, FILE* stream, bool problem) {
+    if (HasHandle(stream == stdout ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE)) {
+        std::fputs(text.c_str(), stream);
+        std::fflush(stream);
+        return;
+    }
+    MessageBoxA(nullptr, text.c_str(), "drelmiks", MB_OK | (problem ? MB_ICONERROR : MB_ICONINFORMATION));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    BorrowParentConsole();
+    // The run-time error text ends its lines with CR LF itself, as on every system.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    std::string why;
+    const auto options = ParseViewerOptions(std::vector<std::string>(argv + 1, argv + argc), why);
+    if (!options) {
+        Tell("drelmiks: " + why + "\n\n" + ViewerUsage(), stderr, true);
+        return kUsageStatus;
+    }
+    if (options->help) {
+        Tell(ViewerUsage(), stdout, false);
+        return 0;
+    }
+    if (options->version) {
+        Tell(ViewerVersion(), stdout, false);
+        return 0;
+    }
+    if (options->fullscreen) {
+        Tell("drelmiks: --fullscreen is not available on Windows; --scale enlarges the window\n", stderr, true);
+        return kUsageStatus;
+    }
+    // The data module opens its files in the working directory; --data moves there.
+    if (options->dataDir && !EnterDataDirectory(*options->dataDir, why)) {
+        Tell("drelmiks: " + why + "\n\n" + ViewerUsage(), stderr, true);
+        return kUsageStatus;
+    }
+    Win32Backend window(options->scale);
+    ProgramContext program(window);
+    return program.run();
+}
