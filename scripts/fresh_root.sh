@@ -49,9 +49,15 @@ make_fresh_root() {
   local m
   for m in "${fresh_mounts[@]}"; do mount --bind "/$m" "$root/$m"; done
   cp -L --remove-destination /etc/resolv.conf "$root/etc/resolv.conf"
+  # The root trusts what the host trusts: where the host reaches the npm registry through a
+  # proxy with its own certificate, npm in the root must accept it too.
+  if [ -f /etc/ssl/certs/ca-certificates.crt ]; then
+    cp /etc/ssl/certs/ca-certificates.crt "$root/etc/host-ca-certificates.crt"
+  fi
 }
 
 in_root() {  # a clean environment, so nothing of the caller's (CXX, PKG_CONFIG_PATH) leaks in
   chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-    DEBIAN_FRONTEND=noninteractive /bin/bash -euo pipefail -c "$1"
+    DEBIAN_FRONTEND=noninteractive NODE_EXTRA_CA_CERTS=/etc/host-ca-certificates.crt \
+    /bin/bash -euo pipefail -c "$1"
 }

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds everything and runs every test: the native suite, then the browser build in headless
+# Chromium and the Windows build under Wine (each script installs what it needs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 ctest --test-dir build --output-on-failure -j2
+bash scripts/test-web.sh
+bash scripts/test-windows.sh
