@@ -6,15 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-if ! dpkg-query -W -f='${Status}' emscripten 2>/dev/null | grep -q "install ok installed"; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "Missing Debian package: emscripten. Install it first: sudo apt-get install emscripten" >&2
-    exit 1
-  fi
-  echo "Installing: emscripten"
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends emscripten >/dev/null
-fi
+bash scripts/deps.sh emscripten
 # Emscripten's tools load Debian's node modules, which a node of another origin does not search.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 

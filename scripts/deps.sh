@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs, when any is missing.
+# Installs Debian packages when any is missing: those named on the command line, or without
+# arguments the ones the native build and its tests need.
+# Usage: scripts/deps.sh [package ...]
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libfreetype-dev
   fonts-liberation libpng-dev libgtest-dev libbenchmark-dev
   xvfb xfonts-base xdotool python3-xlib x11-utils clang libclang-rt-14-dev)
+[ $# -gt 0 ] && packages=("$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

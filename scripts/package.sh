@@ -11,21 +11,8 @@ source_dir=$PWD
 out=$(realpath -m "${1:-build-package}")
 build=$source_dir/build-package
 
-tools=(dpkg-dev lintian desktop-file-utils file)
-needed=(g++ cmake ninja-build pkg-config libsdl2-dev libfreetype-dev fonts-liberation libpng-dev "${tools[@]}")
-missing=()
-for p in "${needed[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "Missing Debian packages: ${missing[*]}; install them first: sudo apt-get install ${missing[*]}" >&2
-    exit 1
-  fi
-  echo "Installing: ${missing[*]}"
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+bash scripts/deps.sh g++ cmake ninja-build pkg-config libsdl2-dev libfreetype-dev fonts-liberation \
+  libpng-dev dpkg-dev lintian desktop-file-utils file
 
 # The version is the project's; the package's changelog must name the same one.
 version=$(sed -n 's/^project(drelmiks VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)

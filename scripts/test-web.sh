@@ -8,18 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build-web.sh
 
-need=()
-command -v chromium >/dev/null || need+=(chromium)
-command -v npm >/dev/null || need+=(npm)
-if [ ${#need[@]} -gt 0 ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "Missing Debian packages: ${need[*]}. Install them first: sudo apt-get install ${need[*]}" >&2
-    exit 1
-  fi
-  echo "Installing: ${need[*]}"
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
-fi
+# npm may come from a node of another origin; Debian's is installed only where there is none.
+npm=()
+command -v npm >/dev/null || npm=(npm)
+bash scripts/deps.sh chromium "${npm[@]}"
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 emcmake cmake -S . -B build-web-tests -G Ninja -DCMAKE_BUILD_TYPE=Release -DDRELMIKS_WASM_TESTS=ON \
