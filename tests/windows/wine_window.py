@@ -59,6 +59,7 @@ class Wine:
         # A persistent server of our own, started before anything else in the prefix would start
         # one: each program starts without waiting for a new one.
         quiet = dict(env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.makedirs(self.env["WINEPREFIX"], exist_ok=True)  # the server runs only in an existing prefix
         subprocess.run(["wineserver", "-w"], timeout=WINE_STEP, **quiet)
         subprocess.run(["wineserver", "-p"], check=True, timeout=WINE_STEP, **quiet)
         if not os.path.exists(os.path.join(self.env["WINEPREFIX"], "system.reg")):
