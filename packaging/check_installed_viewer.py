@@ -17,7 +17,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.join(HERE, "..", "tests", "platform", "window_probe"), os.path.join(HERE, "..", "tests", "faults")]
 import run_window_probe as probe  # noqa: E402
-from real_window_plate import read_png, await_picture  # noqa: E402
+from real_window_plate import await_picture, export_pictures  # noqa: E402
 
 
 def exec_line(entry):
@@ -35,17 +35,13 @@ def main():
     command, out_dir = exec_line(sys.argv[1]), sys.argv[2]
     data = command[command.index("--data") + 1]
     os.makedirs(out_dir, exist_ok=True)
-    prefix = os.path.join(out_dir, "installed")
     plate_tool = os.path.join(os.path.dirname(command[0]), "drelmiks-plate")  # installed beside the viewer
-    subprocess.run([plate_tool, "--data", data, "--keys", "enter", "--out", prefix], check=True,
-                   timeout=probe.TIMEOUT, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    first_screen, first_plate = (read_png(f"{prefix}-{n:03d}.png") for n in (0, 1))
+    first_screen, first_plate = export_pictures(plate_tool, data, out_dir, ["enter"])
     import Xlib.display
     server, display_name = probe.start_xvfb()
     program = None
     try:
-        env = {k: v for k, v in os.environ.items() if k not in ("SDL_VIDEODRIVER", "WAYLAND_DISPLAY")}
-        env["DISPLAY"] = display_name
+        env = probe.program_environment(display_name)
         display = Xlib.display.Display(display_name)
         errors = tempfile.TemporaryFile()
         program = subprocess.Popen(command, cwd="/", env=env, stdout=subprocess.DEVNULL, stderr=errors)
@@ -55,10 +51,7 @@ def main():
         probe.send_close_request(display, window)
         await_picture(window, first_plate, out_dir, "installed-first-plate")
         probe.send_close_request(display, window)
-        status = program.wait(timeout=probe.TIMEOUT)
-        errors.seek(0)
-        if status != 0:
-            raise probe.Failure(f"the installed viewer ended with {status}: {errors.read().decode('latin-1')!r}")
+        probe.finish(program, errors, 0, "the close box on the exit cell")
         print(f"{' '.join(command)}: the first screen and plate equal the installed export "
               "tool's pictures; the close box ends it with 0")
         return 0

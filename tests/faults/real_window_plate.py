@@ -76,14 +76,17 @@ def await_picture(window, expected, out_dir, name):
     probe.compare(probe.screenshot(window), expected, out_dir, name)
 
 
-def export_pictures(plate_tool, work):
-    """The export tool's pictures for the key Enter: the language screen, then the first plate."""
+def export_pictures(plate_tool, data_dir, work, keys):
+    """The export tool's pictures of a run of the data in `data_dir` on `keys` (the tool's key
+    names), in order: the first screen, then one after each key that leaves the program running.
+    The files are made in `work` and removed from it again."""
     prefix = os.path.join(work, "export")
-    subprocess.run([plate_tool, "--data", work, "--keys", "enter", "--out", prefix], check=True,
-                   timeout=probe.TIMEOUT, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    pictures = [read_png(f"{prefix}-{n:03d}.png") for n in (0, 1)]
-    for n in (0, 1):
-        os.remove(f"{prefix}-{n:03d}.png")  # the viewer's directory holds only its data files
+    subprocess.run([plate_tool, "--data", data_dir, "--keys", ",".join(keys), "--out", prefix], check=True,
+                   timeout=probe.TIMEOUT * 4, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    pictures = []
+    while os.path.exists(path := f"{prefix}-{len(pictures):03d}.png"):
+        pictures.append(read_png(path))
+        os.remove(path)
     return pictures
 
 
@@ -102,14 +105,7 @@ def check_viewer(display, viewer, work, env, language, plate, out_dir):
             probe.xdotool(env, "key", "Return")
             await_picture(window, plate, out_dir, "plate-window-first-plate")
             probe.xdotool(env, "key", "Return")
-            try:
-                status = program.wait(timeout=probe.TIMEOUT)
-            except subprocess.TimeoutExpired:
-                raise probe.Failure("the viewer did not end after the exit command") from None
-            errors.seek(0)
-            text = errors.read().decode("latin-1")
-            if status != 0:
-                raise probe.Failure(f"the viewer ended with status {status}: {text!r}")
+            probe.finish(program, errors, 0, "the exit command")
             probe.find_window(display, probe.CAPTION, present=False)
         finally:
             if program.poll() is None:
@@ -133,13 +129,10 @@ def main():
         with tempfile.TemporaryDirectory(prefix="drelmiks-window-") as work:
             for name in DATA_FILES:
                 shutil.copyfile(os.path.join(data_dir, name), os.path.join(work, name))
-            language, plate = export_pictures(plate_tool, work)
+            # The viewer's directory holds only its data files: the pictures are removed again.
+            language, plate = export_pictures(plate_tool, work, work, ["enter"])
             server, display_name = probe.start_xvfb()
-            env = {k: v for k, v in os.environ.items() if k not in ("SDL_VIDEODRIVER", "WAYLAND_DISPLAY")}
-            env["DISPLAY"] = display_name
-            suppressions = os.path.join(os.path.dirname(os.path.abspath(probe.__file__)), "lsan.supp")
-            env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), "suppressions=" + suppressions,
-                                                         "print_suppressions=0"]))
+            env = probe.program_environment(display_name)
             display = Xlib.display.Display(display_name)
             check_viewer(display, viewer, work, env, language, plate, out_dir)
         print("the exported first plate equals the real window; the exit command ends the viewer with 0")

@@ -20,7 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "platform", "window_probe"))
 sys.path.insert(0, HERE)
 import run_window_probe as probe  # noqa: E402  (Xvfb, window lookup, screenshots, comparison)
-from real_window_plate import DATA_FILES, read_png  # noqa: E402
+from real_window_plate import DATA_FILES, export_pictures  # noqa: E402
 
 SCREEN = (2600, 2000)  # room for every scale up to 4; full screen takes scale 4 with a margin
 SCALES = (2, 3, 4)
@@ -88,18 +88,6 @@ def run_viewer(args, work, env):
     return program, errors
 
 
-def finish(program, errors, wanted):
-    try:
-        status = program.wait(timeout=probe.TIMEOUT)
-    except subprocess.TimeoutExpired:
-        raise probe.Failure("the viewer did not end") from None
-    errors.seek(0)
-    text = errors.read().decode("latin-1")
-    if status != wanted:
-        raise probe.Failure(f"the viewer ended with status {status}, expected {wanted}: {text!r}")
-    return text
-
-
 def check_scaled_run(display, viewer, data, env, pictures, out_dir, scale, fullscreen=False):
     from Xlib import X
     probe.release_keys(env)
@@ -135,7 +123,7 @@ def check_scaled_run(display, viewer, data, env, pictures, out_dir, scale, fulls
             await_scaled(window, size, place, scale, picture, out_dir, f"{label}-{step}")
         # The command bar opens on its exit cell, and the close box confirms like a key.
         probe.send_close_request(display, window)
-        finish(program, errors, 0)
+        probe.finish(program, errors, 0, f"{label}: the close box on the exit cell")
         probe.find_window(display, probe.CAPTION, present=False)
     finally:
         if program.poll() is None:
@@ -149,7 +137,7 @@ def check_error_box(display, viewer, empty, env):
     try:
         box = probe.find_window(display, "Error")
         probe.xdotool(env, "key", "--window", str(box.id), "Return")
-        text = finish(program, errors, 2)
+        text = probe.finish(program, errors, 2, "Return on the error box at scale 2")
         if not text.startswith("Runtime error 2 at $"):
             raise probe.Failure(f"a missing data file at scale 2 reported {text!r}")
     finally:
@@ -179,16 +167,9 @@ def main():
             os.makedirs(empty)
             for name in DATA_FILES:
                 shutil.copyfile(os.path.join(data_dir, name), os.path.join(data, name))
-            prefix = os.path.join(work, "export")
-            subprocess.run([plate_tool, "--data", data, "--keys", ",".join(KEYS), "--out", prefix], check=True,
-                           timeout=probe.TIMEOUT, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            pictures = [read_png(f"{prefix}-{n:03d}.png") for n in range(len(KEYS) + 1)]
+            pictures = export_pictures(plate_tool, data, work, KEYS)
             server, display_name = probe.start_xvfb()
-            env = {k: v for k, v in os.environ.items() if k not in ("SDL_VIDEODRIVER", "WAYLAND_DISPLAY")}
-            env["DISPLAY"] = display_name
-            suppressions = os.path.join(os.path.dirname(os.path.abspath(probe.__file__)), "lsan.supp")
-            env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), "suppressions=" + suppressions,
-                                                         "print_suppressions=0"]))
+            env = probe.program_environment(display_name)
             display = Xlib.display.Display(display_name)
             for scale in SCALES:
                 check_scaled_run(display, viewer, data, env, pictures, out_dir, scale)

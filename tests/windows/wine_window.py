@@ -30,7 +30,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "platform", "window_probe"))
 sys.path.insert(0, os.path.join(HERE, "..", "faults"))
 import run_window_probe as probe  # noqa: E402  (window lookup, screenshots, comparison)
-from real_window_plate import read_png  # noqa: E402
+from real_window_plate import export_pictures  # noqa: E402
 
 DATA_FILES = ("DRELMIKS.WN1", "DRELMIKS.WN2")
 DISPLAYS = range(81, 90)  # the displays this project's Windows tests may use
@@ -138,18 +138,6 @@ def tour():
     return keys
 
 
-def export_pictures(plate_tool, data_dir, work, keys):
-    prefix = os.path.join(work, "export")
-    subprocess.run([plate_tool, "--data", data_dir, "--keys", ",".join(k for _, k in keys), "--out", prefix],
-                   check=True, timeout=probe.TIMEOUT * 4, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    pictures = []
-    for n in range(len(keys)):  # the last key ends the program: no picture after it
-        path = f"{prefix}-{n:03d}.png"
-        pictures.append(read_png(path))
-        os.remove(path)
-    return pictures
-
-
 def await_picture(window, expected, out_dir, name):
     deadline = time.monotonic() + probe.TIMEOUT
     shot = probe.screenshot(window)
@@ -187,19 +175,6 @@ def check_window_geometry(display, window):
         raise probe.Failure("the window can be resized")
 
 
-def finish(program, errors, expected_status, what):
-    try:
-        status = program.wait(timeout=WINE_STEP)
-    except subprocess.TimeoutExpired:
-        raise probe.Failure(f"the viewer did not end after {what}") from None
-    errors.seek(0)
-    text = errors.read().decode("latin-1")
-    if status != expected_status:
-        raise probe.Failure(f"after {what} the viewer ended with status {status}, expected "
-                            f"{expected_status}: {text!r}")
-    return text
-
-
 def check_tour(display, wine, exe, work, pictures, keys, out_dir):
     probe.release_keys(wine.env)
     with tempfile.TemporaryFile() as errors:
@@ -216,7 +191,7 @@ def check_tour(display, wine, exe, work, pictures, keys, out_dir):
                 except probe.Failure as failure:
                     raise probe.Failure(f"after key {n} ({name}): {failure}") from None
             type_key(display, wine, window, keys[-1][0])
-            finish(program, errors, 0, "the close box on the exit cell")
+            probe.finish(program, errors, 0, "the close box on the exit cell", WINE_STEP)
             probe.find_window(display, probe.CAPTION, present=False)
         finally:
             if program.poll() is None:
@@ -234,7 +209,7 @@ def check_error_box(display, wine, exe, work):
             probe.find_window(display, probe.CAPTION, present=False)  # the data are opened first
             focus(display, wine, box)
             probe.xdotool(wine.env, "key", "Return")
-            text = finish(program, errors, 2, "Return on the error box")
+            text = probe.finish(program, errors, 2, "Return on the error box", WINE_STEP)
             layout = r"Runtime error 2 at \$([0-9A-F]{8})\r\n  \$\1\r\n(  \$[0-9A-F]{8}\r\n)*\r\n"
             if not re.fullmatch(layout, text):
                 raise probe.Failure(f"standard error held {text!r}")
@@ -321,7 +296,7 @@ def main():
                 return 0
             keys = tour()
             with tempfile.TemporaryDirectory(prefix="drelmiks-export-") as export:
-                pictures = export_pictures(plate_tool, data_dir, export, keys)
+                pictures = export_pictures(plate_tool, data_dir, export, [k for _, k in keys])
             before = digest(work)
             check_tour(display, wine, exe, work, pictures, keys, out_dir)
             if digest(work) != before:

@@ -231,6 +231,31 @@ def release_keys(env):
     xdotool(env, "keyup", "q", "Return", "shift", "ctrl", "alt")
 
 
+def program_environment(display_name):
+    """The caller's environment for a program on the X server `display_name`: SDL finds the
+    server itself, and LeakSanitizer (in the sanitizer build) is told what X's libraries keep."""
+    env = {k: v for k, v in os.environ.items() if k not in ("SDL_VIDEODRIVER", "WAYLAND_DISPLAY")}
+    env["DISPLAY"] = display_name
+    suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+    lsan = [env.get("LSAN_OPTIONS"), "suppressions=" + suppressions, "print_suppressions=0"]
+    env["LSAN_OPTIONS"] = ":".join(filter(None, lsan))
+    return env
+
+
+def finish(program, errors, wanted, what, timeout=TIMEOUT):
+    """Waits for `program` to end after `what` and fails unless its status is `wanted`; returns
+    what it wrote to `errors` (a file it had as standard error)."""
+    try:
+        status = program.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"the program did not end after {what}") from None
+    errors.seek(0)
+    text = errors.read().decode("latin-1")
+    if status != wanted:
+        raise Failure(f"after {what} the program ended with status {status}, expected {wanted}: {text!r}")
+    return text
+
+
 def check_window(display, probe_path, env, out_dir):
     from Xlib import X
     release_keys(env)
@@ -461,11 +486,7 @@ def main():
     import Xlib.display
     server, display_name = start_xvfb()
     try:
-        env = {k: v for k, v in os.environ.items() if k not in ("SDL_VIDEODRIVER", "WAYLAND_DISPLAY")}
-        env["DISPLAY"] = display_name
-        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
-        lsan = [env.get("LSAN_OPTIONS"), "suppressions=" + suppressions, "print_suppressions=0"]
-        env["LSAN_OPTIONS"] = ":".join(filter(None, lsan))
+        env = program_environment(display_name)
         display = Xlib.display.Display(display_name)
         check_window(display, probe_path, env, out_dir)
         glyphs = Glyphs(probe_path)
