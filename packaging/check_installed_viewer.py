@@ -12,7 +12,6 @@ import os
 import shlex
 import subprocess
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.join(HERE, "..", "tests", "platform", "window_probe"), os.path.join(HERE, "..", "tests", "faults")]
@@ -39,19 +38,17 @@ def main():
     first_screen, first_plate = export_pictures(plate_tool, data, out_dir, ["enter"])
     import Xlib.display
     server, display_name = probe.start_xvfb()
-    program = None
     try:
         env = probe.program_environment(display_name)
         display = Xlib.display.Display(display_name)
-        errors = tempfile.TemporaryFile()
-        program = subprocess.Popen(command, cwd="/", env=env, stdout=subprocess.DEVNULL, stderr=errors)
-        window = probe.find_window(display, probe.CAPTION)
-        await_picture(window, first_screen, out_dir, "installed-first-screen")
-        # Keys typed before the viewer waits are dropped with the type-ahead: one at a time.
-        probe.send_close_request(display, window)
-        await_picture(window, first_plate, out_dir, "installed-first-plate")
-        probe.send_close_request(display, window)
-        probe.finish(program, errors, 0, "the close box on the exit cell")
+        with probe.running(command, "/", env) as (program, errors):
+            window = probe.find_window(display, probe.CAPTION)
+            await_picture(window, first_screen, out_dir, "installed-first-screen")
+            # Keys typed before the viewer waits are dropped with the type-ahead: one at a time.
+            probe.send_close_request(display, window)
+            await_picture(window, first_plate, out_dir, "installed-first-plate")
+            probe.send_close_request(display, window)
+            probe.finish(program, errors, 0, "the close box on the exit cell")
         print(f"{' '.join(command)}: the first screen and plate equal the installed export "
               "tool's pictures; the close box ends it with 0")
         return 0
@@ -59,11 +56,7 @@ def main():
         print("FAILED: " + str(failure), file=sys.stderr)
         return 1
     finally:
-        if program is not None and program.poll() is None:
-            program.kill()
-            program.wait()
-        server.kill()
-        server.wait()
+        probe.stop_xvfb(server)
 
 
 if __name__ == "__main__":

@@ -93,24 +93,18 @@ def export_pictures(plate_tool, data_dir, work, keys):
 def check_viewer(display, viewer, work, env, language, plate, out_dir):
     from Xlib import X
     probe.release_keys(env)
-    with tempfile.TemporaryFile() as errors:
-        program = subprocess.Popen([viewer], cwd=work, env=env, stdout=subprocess.DEVNULL, stderr=errors)
-        try:
-            window = probe.find_window(display, probe.CAPTION)
-            # The language screen is shown only once the viewer waits for a key; a key typed
-            # earlier would be thrown away with the type-ahead.
-            await_picture(window, language, out_dir, "plate-window-language")
-            window.set_input_focus(X.RevertToParent, X.CurrentTime)
-            display.sync()
-            probe.xdotool(env, "key", "Return")
-            await_picture(window, plate, out_dir, "plate-window-first-plate")
-            probe.xdotool(env, "key", "Return")
-            probe.finish(program, errors, 0, "the exit command")
-            probe.find_window(display, probe.CAPTION, present=False)
-        finally:
-            if program.poll() is None:
-                program.kill()
-                program.wait()
+    with probe.running([viewer], work, env) as (program, errors):
+        window = probe.find_window(display, probe.CAPTION)
+        # The language screen is shown only once the viewer waits for a key; a key typed
+        # earlier would be thrown away with the type-ahead.
+        await_picture(window, language, out_dir, "plate-window-language")
+        window.set_input_focus(X.RevertToParent, X.CurrentTime)
+        display.sync()
+        probe.xdotool(env, "key", "Return")
+        await_picture(window, plate, out_dir, "plate-window-first-plate")
+        probe.xdotool(env, "key", "Return")
+        probe.finish(program, errors, 0, "the exit command")
+        probe.find_window(display, probe.CAPTION, present=False)
 
 
 def main():
@@ -142,8 +136,7 @@ def main():
         return 1
     finally:
         if server is not None:
-            server.kill()
-            server.wait()
+            probe.stop_xvfb(server)
 
 
 if __name__ == "__main__":

@@ -82,20 +82,13 @@ def check_outside_black(shot, width, height, left, top, scale, name):
             raise probe.Failure(f"{name}: a pixel of row {y} outside the picture is not black")
 
 
-def run_viewer(args, work, env):
-    errors = tempfile.TemporaryFile()
-    program = subprocess.Popen(args, cwd=work, env=env, stdout=subprocess.DEVNULL, stderr=errors)
-    return program, errors
-
-
 def check_scaled_run(display, viewer, data, env, pictures, out_dir, scale, fullscreen=False):
     from Xlib import X
     probe.release_keys(env)
     args = [viewer, "--data", data] + (["--fullscreen"] if fullscreen else ["--scale", str(scale)])
     label = "fullscreen" if fullscreen else f"scale{scale}"
     wanted = (probe.WIDTH * scale, probe.HEIGHT * scale)
-    program, errors = run_viewer(args, "/", env)
-    try:
+    with probe.running(args, "/", env) as (program, errors):
         window = probe.find_window(display, probe.CAPTION)
         geometry = window.get_geometry()
         origin = window.translate_coords(display.screen().root, 0, 0)
@@ -125,25 +118,16 @@ def check_scaled_run(display, viewer, data, env, pictures, out_dir, scale, fulls
         probe.send_close_request(display, window)
         probe.finish(program, errors, 0, f"{label}: the close box on the exit cell")
         probe.find_window(display, probe.CAPTION, present=False)
-    finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait()
 
 
 def check_error_box(display, viewer, empty, env):
     probe.release_keys(env)
-    program, errors = run_viewer([viewer, "--scale", "2", "--data", empty], "/", env)
-    try:
+    with probe.running([viewer, "--scale", "2", "--data", empty], "/", env) as (program, errors):
         box = probe.find_window(display, "Error")
         probe.xdotool(env, "key", "--window", str(box.id), "Return")
         text = probe.finish(program, errors, 2, "Return on the error box at scale 2")
         if not text.startswith("Runtime error 2 at $"):
             raise probe.Failure(f"a missing data file at scale 2 reported {text!r}")
-    finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait()
 
 
 def main():
@@ -183,8 +167,7 @@ def main():
         return 1
     finally:
         if server is not None:
-            server.kill()
-            server.wait()
+            probe.stop_xvfb(server)
 
 
 if __name__ == "__main__":

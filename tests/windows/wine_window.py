@@ -18,7 +18,6 @@ usage: wine_window.py DRELMIKS_EXE DRELMIKS_PLATE DATA_DIR OUTPUT_DIR WINEPREFIX
 import hashlib
 import os
 import re
-import select
 import shutil
 import statistics
 import subprocess
@@ -30,10 +29,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "platform", "window_probe"))
 sys.path.insert(0, os.path.join(HERE, "..", "faults"))
 import run_window_probe as probe  # noqa: E402  (window lookup, screenshots, comparison)
-from real_window_plate import export_pictures  # noqa: E402
+from real_window_plate import await_picture, export_pictures  # noqa: E402
 
 DATA_FILES = ("DRELMIKS.WN1", "DRELMIKS.WN2")
-DISPLAYS = range(81, 90)  # the displays this project's Windows tests may use
 WINE_STEP = 60  # seconds: Wine's first start in a prefix takes long on a slow machine
 
 # Keys that move the highlight one cell on, as xdotool names them and as the export tool does.
@@ -54,7 +52,7 @@ class Wine:
         self.env.update(WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
 
     def start(self):
-        self.server, display = start_xvfb()
+        self.server, display = probe.start_xvfb()
         self.env["DISPLAY"] = display
         # A persistent server of our own, started before anything else in the prefix would start
         # one: each program starts without waiting for a new one.
@@ -72,55 +70,10 @@ class Wine:
             subprocess.run(["wineserver", "-k"], env=self.env, timeout=WINE_STEP,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if self.server is not None:
-            stop_xvfb(self.server)
+            probe.stop_xvfb(self.server)
 
     def run(self, exe, cwd, stderr):
         return subprocess.Popen(["wine", exe], cwd=cwd, env=self.env, stdout=subprocess.DEVNULL, stderr=stderr)
-
-
-def lock_holder_alive(number):
-    try:
-        with open(f"/tmp/.X{number}-lock") as lock:
-            os.kill(int(lock.read().strip()), 0)
-        return True
-    except (OSError, ValueError):
-        return False  # no lock, or a stale one that Xvfb clears itself
-
-
-def start_xvfb():
-    for number in DISPLAYS:
-        if lock_holder_alive(number):
-            continue
-        read_end, write_end = os.pipe()
-        # Xvfb writes the display's number to the pipe once it takes connections.
-        server = subprocess.Popen(["Xvfb", f":{number}", "-displayfd", str(write_end), "-screen", "0",
-                                   f"{probe.SCREEN_W}x{probe.SCREEN_H}x24", "-nolisten", "tcp"],
-                                  pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        ready = b""
-        deadline = time.monotonic() + probe.TIMEOUT
-        while not ready.endswith(b"\n") and time.monotonic() < deadline:
-            if not select.select([read_end], [], [], max(0, deadline - time.monotonic()))[0]:
-                break
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break  # Xvfb ended: the display is taken
-            ready += chunk
-        os.close(read_end)
-        if ready.endswith(b"\n"):
-            return server, f":{number}"
-        stop_xvfb(server)
-    raise probe.Failure("no free X display among :81 to :89")
-
-
-def stop_xvfb(server):
-    # Ended politely, Xvfb removes its lock file and socket; killed, it would leave them.
-    server.terminate()
-    try:
-        server.wait(timeout=probe.TIMEOUT)
-    except subprocess.TimeoutExpired:
-        server.kill()
-        server.wait()
 
 
 def digest(folder):
@@ -136,15 +89,6 @@ def tour():
         keys.append(FORWARD[step % len(FORWARD)])
         keys.append(CONFIRM[step % len(CONFIRM)] if step < 19 else ("close box", "close"))
     return keys
-
-
-def await_picture(window, expected, out_dir, name):
-    deadline = time.monotonic() + probe.TIMEOUT
-    shot = probe.screenshot(window)
-    while shot != expected and time.monotonic() < deadline:
-        time.sleep(0.01)
-        shot = probe.screenshot(window)
-    probe.compare(shot, expected, out_dir, name)
 
 
 def type_key(display, wine, window, name):
@@ -177,46 +121,34 @@ def check_window_geometry(display, window):
 
 def check_tour(display, wine, exe, work, pictures, keys, out_dir):
     probe.release_keys(wine.env)
-    with tempfile.TemporaryFile() as errors:
-        program = wine.run(exe, work, errors)
-        try:
-            window = probe.find_window(display, probe.CAPTION)
-            check_window_geometry(display, window)
-            await_picture(window, pictures[0], out_dir, "wine-language")
-            focus(display, wine, window)
-            for n, (name, _) in enumerate(keys[:-1], start=1):
-                type_key(display, wine, window, name)
-                try:
-                    await_picture(window, pictures[n], out_dir, f"wine-tour-{n:03d}")
-                except probe.Failure as failure:
-                    raise probe.Failure(f"after key {n} ({name}): {failure}") from None
-            type_key(display, wine, window, keys[-1][0])
-            probe.finish(program, errors, 0, "the close box on the exit cell", WINE_STEP)
-            probe.find_window(display, probe.CAPTION, present=False)
-        finally:
-            if program.poll() is None:
-                program.kill()
-                program.wait()
+    with probe.running(["wine", exe], work, wine.env) as (program, errors):
+        window = probe.find_window(display, probe.CAPTION)
+        check_window_geometry(display, window)
+        await_picture(window, pictures[0], out_dir, "wine-language")
+        focus(display, wine, window)
+        for n, (name, _) in enumerate(keys[:-1], start=1):
+            type_key(display, wine, window, name)
+            try:
+                await_picture(window, pictures[n], out_dir, f"wine-tour-{n:03d}")
+            except probe.Failure as failure:
+                raise probe.Failure(f"after key {n} ({name}): {failure}") from None
+        type_key(display, wine, window, keys[-1][0])
+        probe.finish(program, errors, 0, "the close box on the exit cell", WINE_STEP)
+        probe.find_window(display, probe.CAPTION, present=False)
 
 
 def check_error_box(display, wine, exe, work):
     os.remove(os.path.join(work, "DRELMIKS.WN1"))
     probe.release_keys(wine.env)
-    with tempfile.TemporaryFile() as errors:
-        program = wine.run(exe, work, errors)
-        try:
-            box = probe.find_window(display, "Error")
-            probe.find_window(display, probe.CAPTION, present=False)  # the data are opened first
-            focus(display, wine, box)
-            probe.xdotool(wine.env, "key", "Return")
-            text = probe.finish(program, errors, 2, "Return on the error box", WINE_STEP)
-            layout = r"Runtime error 2 at \$([0-9A-F]{8})\r\n  \$\1\r\n(  \$[0-9A-F]{8}\r\n)*\r\n"
-            if not re.fullmatch(layout, text):
-                raise probe.Failure(f"standard error held {text!r}")
-        finally:
-            if program.poll() is None:
-                program.kill()
-                program.wait()
+    with probe.running(["wine", exe], work, wine.env) as (program, errors):
+        box = probe.find_window(display, "Error")
+        probe.find_window(display, probe.CAPTION, present=False)  # the data are opened first
+        focus(display, wine, box)
+        probe.xdotool(wine.env, "key", "Return")
+        text = probe.finish(program, errors, 2, "Return on the error box", WINE_STEP)
+        layout = r"Runtime error 2 at \$([0-9A-F]{8})\r\n  \$\1\r\n(  \$[0-9A-F]{8}\r\n)*\r\n"
+        if not re.fullmatch(layout, text):
+            raise probe.Failure(f"standard error held {text!r}")
 
 
 def figures(display, wine, exe, work, count):

@@ -4,6 +4,7 @@ xdotool, checks the characters it reads, compares screenshots of the window with
 picture of the same keys, sends a close request as the close box does, and checks the message
 box of a run-time error, then does the same on a server without core fonts, where SDL's box cannot
 appear and the program's own box must. Exits 77 (skipped) when Xvfb, xdotool or python3-xlib is missing."""
+import contextlib
 import os
 import queue
 import re
@@ -12,6 +13,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import zlib
@@ -70,6 +72,31 @@ def start_xvfb(extra_args=()):
         number += chunk
     os.close(read_end)
     return server, ":" + number.decode().strip()
+
+
+def stop_xvfb(server):
+    """Ends the server politely, so it removes its lock file and socket; killed, it would leave
+    them behind."""
+    server.terminate()
+    try:
+        server.wait(timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        server.kill()
+        server.wait()
+
+
+@contextlib.contextmanager
+def running(args, cwd, env):
+    """`args` started in `cwd`, standard error going to a file: yields (program, that file).
+    A program still running when the block ends is killed."""
+    with tempfile.TemporaryFile() as errors:
+        program = subprocess.Popen(args, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=errors)
+        try:
+            yield program, errors
+        finally:
+            if program.poll() is None:
+                program.kill()
+                program.wait()
 
 
 class Probe:
@@ -469,8 +496,7 @@ def check_without_core_fonts(probe_path, base_env, out_dir, glyphs):
                 raise Failure(f"without core fonts, dismissed by {how}: {failure}") from None
         return why
     finally:
-        server.kill()
-        server.wait()
+        stop_xvfb(server)
 
 
 def main():
@@ -500,8 +526,7 @@ def main():
         print("FAILED: " + str(failure), file=sys.stderr)
         return 1
     finally:
-        server.kill()
-        server.wait()
+        stop_xvfb(server)
 
 
 if __name__ == "__main__":
