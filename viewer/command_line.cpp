@@ -121,3 +121,22 @@ bool EnterDataDirectory(const std::string& dir, std::string& why) {
     }
     return true;
 }
+
+std::variant<ViewerOptions, int> StartFromCommandLine(int argc, char** argv, TellUser tell) {
+    std::string why;
+    const auto options = ParseViewerOptions(std::vector<std::string>(argv + 1, argv + argc), why);
+    if (!options) {
+        tell("drelmiks: " + why + "\n\n" + ViewerUsage(), true);
+        return kUsageStatus;
+    }
+    if (options->help || options->version) {
+        tell(options->help ? ViewerUsage() : ViewerVersion(), false);
+        return 0;
+    }
+    // The data module opens its files in the working directory; --data moves there.
+    if (options->dataDir && !EnterDataDirectory(*options->dataDir, why)) {
+        tell("drelmiks: " + why + "\n\n" + ViewerUsage(), true);
+        return kUsageStatus;
+    }
+    return *options;
+}

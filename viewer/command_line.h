@@ -3,6 +3,7 @@
 // (desktop, Windows, browser) reads the same options; what an option does is the caller's.
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 struct ViewerOptions {
@@ -30,3 +31,12 @@ std::string ViewerVersion();
 // Makes `dir` the working directory, where the data module opens its files (read-only, as
 // always). false with the reason in `why` when it is no folder that can be entered.
 bool EnterDataDirectory(const std::string& dir, std::string& why);
+
+// How a program tells its user what the command line asked for: `problem` marks a complaint,
+// which belongs on standard error.
+using TellUser = void (*)(const std::string& text, bool problem);
+
+// The command line of a run, read before anything else: the options of a run that goes on (with
+// --data entered), or the exit status of one that ends here, after `tell` has been given the text:
+// the usage or version (status 0), or the reason and the usage (kUsageStatus).
+std::variant<ViewerOptions, int> StartFromCommandLine(int argc, char** argv, TellUser tell);

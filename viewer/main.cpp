@@ -2,33 +2,23 @@
 // option ends the run before the data files are opened or any window appears.
 #include <cstdio>
 #include <string>
-#include <vector>
+#include <variant>
 
 #include "ProgramContext.h"
 #include "command_line.h"
 #include "sdl_window.h"
 
+namespace {
+
+void Tell(const std::string& text, bool problem) { std::fputs(text.c_str(), problem ? stderr : stdout); }
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    std::string why;
-    const auto options = ParseViewerOptions(std::vector<std::string>(argv + 1, argv + argc), why);
-    if (!options) {
-        std::fprintf(stderr, "drelmiks: %s\n\n%s", why.c_str(), ViewerUsage().c_str());
-        return kUsageStatus;
-    }
-    if (options->help) {
-        std::fputs(ViewerUsage().c_str(), stdout);
-        return 0;
-    }
-    if (options->version) {
-        std::fputs(ViewerVersion().c_str(), stdout);
-        return 0;
-    }
-    // The data module opens its files in the working directory; --data moves there.
-    if (options->dataDir && !EnterDataDirectory(*options->dataDir, why)) {
-        std::fprintf(stderr, "drelmiks: %s\n\n%s", why.c_str(), ViewerUsage().c_str());
-        return kUsageStatus;
-    }
-    SdlBackend window(WindowSize{options->scale, options->fullscreen});
+    const auto start = StartFromCommandLine(argc, argv, Tell);
+    if (const int* status = std::get_if<int>(&start)) return *status;
+    const auto& options = std::get<ViewerOptions>(start);
+    SdlBackend window(WindowSize{options.scale, options.fullscreen});
     ProgramContext program(window);
     return program.run();
 }

@@ -8,7 +8,7 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
+#include <variant>
 
 #include "ProgramContext.h"
 #include "command_line.h"
@@ -30,8 +30,9 @@ void BorrowParentConsole() {
 
 // Text for the user of the command line: on the console where there is one, else in a box, so
 // a double-clicked shortcut with a bad option does not end without a word.
-void Tell(const std::string& text, FILE* stream, bool problem) {
-    if (HasHandle(stream == stdout ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE)) {
+void Tell(const std::string& text, bool problem) {
+    FILE* stream = problem ? stderr : stdout;
+    if (HasHandle(problem ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE)) {
         std::fputs(text.c_str(), stream);
         std::fflush(stream);
         return;
@@ -46,30 +47,14 @@ int main(int argc, char** argv) {
     // The run-time error text ends its lines with CR LF itself, as on every system.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
-    std::string why;
-    const auto options = ParseViewerOptions(std::vector<std::string>(argv + 1, argv + argc), why);
-    if (!options) {
-        Tell("drelmiks: " + why + "\n\n" + ViewerUsage(), stderr, true);
+    const auto start = StartFromCommandLine(argc, argv, Tell);
+    if (const int* status = std::get_if<int>(&start)) return *status;
+    const auto& options = std::get<ViewerOptions>(start);
+    if (options.fullscreen) {
+        Tell("drelmiks: --fullscreen is not available on Windows; --scale enlarges the window\n", true);
         return kUsageStatus;
     }
-    if (options->help) {
-        Tell(ViewerUsage(), stdout, false);
-        return 0;
-    }
-    if (options->version) {
-        Tell(ViewerVersion(), stdout, false);
-        return 0;
-    }
-    if (options->fullscreen) {
-        Tell("drelmiks: --fullscreen is not available on Windows; --scale enlarges the window\n", stderr, true);
-        return kUsageStatus;
-    }
-    // The data module opens its files in the working directory; --data moves there.
-    if (options->dataDir && !EnterDataDirectory(*options->dataDir, why)) {
-        Tell("drelmiks: " + why + "\n\n" + ViewerUsage(), stderr, true);
-        return kUsageStatus;
-    }
-    Win32Backend window(options->scale);
+    Win32Backend window(options.scale);
     ProgramContext program(window);
     return program.run();
 }
