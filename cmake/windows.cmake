@@ -1,5 +1,5 @@
 # The Windows build, included by the top-level CMakeLists.txt: the viewer on the Win32 API
-# (platform/win32_window) and, with DRELMIKS_TESTS, the unit tests that need neither libpng nor
+# (platform/backends/win32) and, with DRELMIKS_TESTS, the unit tests that need neither libpng nor
 # POSIX, run under Wine (tests/windows). The glyph table comes from a native fontgen.
 option(DRELMIKS_TESTS "Build the unit tests for Windows (GoogleTest from source)" OFF)
 set(DRELMIKS_GLYPHS_CPP "" CACHE FILEPATH "glyphs.cpp written by a natively built fontgen")
@@ -14,6 +14,7 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release")
 endif()
 
 add_subdirectory(platform)
+add_subdirectory(records)
 add_subdirectory(Units)
 add_subdirectory(viewer)
 if(DRELMIKS_TESTS)

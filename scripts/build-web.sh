@@ -12,10 +12,10 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 cmake -S . -B build-web-host -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DDRELMIKS_TESTS=OFF -DDRELMIKS_BENCH=OFF >/dev/null
-cmake --build build-web-host --target platform sample-data drelmiks-plate
+cmake --build build-web-host --target platform_screen sample-data drelmiks-plate
 
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DDRELMIKS_GLYPHS_CPP="$PWD/build-web-host/platform/glyphs.cpp" \
+  -DDRELMIKS_GLYPHS_CPP="$PWD/build-web-host/platform/screen/glyphs.cpp" \
   -DDRELMIKS_SAMPLE_DIR="$PWD/build-web-host/data" >/dev/null
 cmake --build build-web
 echo "The page is in build-web/; serve it with:"

@@ -12,11 +12,11 @@ bash scripts/deps.sh g++-mingw-w64-x86-64-posix wine wine64 zip
 host=build-win/host
 cmake -S . -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DDRELMIKS_TESTS=OFF -DDRELMIKS_BENCH=OFF >/dev/null
-cmake --build "$host" --target platform sample-data drelmiks-plate
+cmake --build "$host" --target platform_screen sample-data drelmiks-plate
 
 cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
-  -DDRELMIKS_GLYPHS_CPP="$PWD/$host/platform/glyphs.cpp" -DDRELMIKS_HOST_BUILD="$PWD/$host" "$@" >/dev/null
+  -DDRELMIKS_GLYPHS_CPP="$PWD/$host/platform/screen/glyphs.cpp" -DDRELMIKS_HOST_BUILD="$PWD/$host" "$@" >/dev/null
 cmake --build build-win
 
 package=build-win/package

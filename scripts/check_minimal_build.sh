@@ -33,6 +33,6 @@ in_root 'cd /src
     -DDRELMIKS_TOOLS=OFF -DDRELMIKS_TESTS=OFF -DDRELMIKS_BENCH=OFF >/dev/null
   cmake --build build --target drelmiks
   if ldd build/drelmiks | grep "not found"; then echo "drelmiks misses libraries" >&2; exit 1; fi
-  echo "glyph table: $(sha256sum build/platform/glyphs.cpp)"'
+  echo "glyph table: $(sha256sum build/platform/screen/glyphs.cpp)"'
 
 phase "Done: drelmiks builds with only ${packages[*]}"

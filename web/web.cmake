@@ -21,6 +21,7 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
 add_subdirectory(platform)
+add_subdirectory(records)
 add_subdirectory(Units)
 add_subdirectory(viewer)
 

@@ -15,7 +15,7 @@ function(add_cross_test_support name build_dir sample_dir)
     ${support}/png_writer_absent.cpp)
   # png_image.h declares the writer that png_writer_absent.cpp stands in for.
   target_include_directories(${name} PUBLIC ${support} ${PROJECT_SOURCE_DIR}/tools/common)
-  target_link_libraries(${name} PUBLIC viewer_core gtest)
+  target_link_libraries(${name} PUBLIC viewer_core platform_headless gtest)
   target_compile_definitions(${name} PUBLIC
     DRELMIKS_BUILD_DIR="${build_dir}"
     DRELMIKS_SAMPLE_DIR="${sample_dir}"
