@@ -32,11 +32,12 @@ std::string Numbered(const std::string& prefix, int64_t n) {
 // The whole program on the given keys; a picture at every key wait.
 int ExportKeyRun(const PlateOptions& o, const std::string& prefix) {
     HeadlessBackend backend(*o.keys);
+    PngWriter png;
     int pictures = 0;
     std::string failure;
     backend.onKeyWait([&](std::size_t index, const PaletteImage& image) {
         std::string why;
-        if (failure.empty() && !WritePng(Numbered(prefix, int(index)) + ".png", image, why))
+        if (failure.empty() && !png.write(Numbered(prefix, int(index)) + ".png", image, why))
             failure = why;
         ++pictures;
     });
@@ -62,6 +63,7 @@ std::optional<int32_t> DayOption(const std::string& name, const std::string& tex
 
 int ExportPlates(const PlateOptions& o, const std::string& prefix) {
     PlateSession session(o.language);
+    PngWriter png;
     std::string why;
     const auto first = DayOption("--day", o.firstDay, why);
     if (!first) return Fail(why);
@@ -79,7 +81,7 @@ int ExportPlates(const PlateOptions& o, const std::string& prefix) {
         int16_t days = 0;
         const PaletteImage picture = session.render(view, windowStart, days);
         const std::string name = total == 1 ? prefix : Numbered(prefix, n);
-        if (!WritePng(name + ".png", picture, why)) return Fail(why);
+        if (!png.write(name + ".png", picture, why)) return Fail(why);
         if (o.csv && !WriteDaysCsv(name + ".csv", windowStart, days, view, why)) return Fail(why);
         if (total > 1 && ((n + 1) % 10 == 0 || n + 1 == total))
             std::fprintf(stderr, "drelmiks-plate: %lld of %lld plates\n", static_cast<long long>(n + 1),
