@@ -37,11 +37,8 @@ using testing_support::ScopedWorkDir;
 
 // ---- Options ----------------------------------------------------------------------------
 
-std::optional<PlateOptions> Parse(std::vector<std::string> args, std::string& why) {
-    args.insert(args.begin(), "drelmiks-plate");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    return ParseOptions(int(argv.size()), argv.data(), why);
+std::optional<PlateOptions> Parse(const std::vector<std::string>& args, std::string& why) {
+    return ParseOptions(args, why);
 }
 
 struct BadOptions {
@@ -63,8 +60,8 @@ const std::string kKeysAlone = "--keys runs the program as a user would; it take
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlateOptionsRefused,
     testing::Values(
-        BadOptions{"UnknownOption", {"--size", "2"}, "unknown option \"--size\""},
-        BadOptions{"BareWord", {"plate.png"}, "unknown option \"plate.png\""},
+        BadOptions{"UnknownOption", {"--size", "2"}, "unknown option --size"},
+        BadOptions{"BareWord", {"plate.png"}, "unexpected argument \"plate.png\""},
         BadOptions{"Language", {"--lang", "fr"}, "--lang takes nl, en or de, not \"fr\""},
         BadOptions{"LysimeterTooHigh", {"--lysimeter", "5"}, "--lysimeter takes 1, 2, 3 or 4, not \"5\""},
         BadOptions{"LysimeterNotANumber", {"--lysimeter", "3a"}, "--lysimeter takes 1, 2, 3 or 4, not \"3a\""},
@@ -72,6 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{"TwoTubes", {"--tube", "AB"}, "--tube takes A, B, C or M, not \"AB\""},
         BadOptions{"DayWithoutValue", {"--day"}, "--day needs a value"},
         BadOptions{"DataWithoutValue", {"--lang", "en", "--data"}, "--data needs a value"},
+        BadOptions{"DataEmpty", {"--data="}, "--data needs a folder, not an empty name"},
+        BadOptions{"OutEmpty", {"--out", ""}, "--out needs a name, not an empty one"},
+        BadOptions{"DayTwice", {"--day", "0", "--day=93"}, "--day is given twice"},
+        BadOptions{"FlagWithValue", {"--csv=yes"}, "--csv takes no value"},
         BadOptions{"UnknownKey", {"--keys", "enter,jump"}, "unknown key \"jump\" in --keys"},
         BadOptions{"EmptyKey", {"--keys", "enter,,enter"}, "unknown key \"\" in --keys"},
         BadOptions{"FunctionKeyTooHigh", {"--keys", "f11"}, "unknown key \"f11\" in --keys"},
@@ -110,6 +111,21 @@ TEST(PlateOptions, TakeEveryValueInAnyCase) {
     EXPECT_EQ(o->out, "x");
 }
 
+TEST(PlateOptions, TakeAValueAfterAnEqualsSignAndTheirOwnHelpAndVersion) {
+    std::string why;
+    const auto o = Parse({"--lang=en", "--day=1967-03-01", "--out=a=b", "--data=--x", "--tube", "--help"}, why);
+    ASSERT_TRUE(!o) << "--tube takes \"--help\" as its value, which is no tube";
+    EXPECT_EQ(why, "--tube takes A, B, C or M, not \"--help\"");
+    const auto e = Parse({"--lang=en", "--day=1967-03-01", "--out=a=b", "--data=--x", "-h", "--version"}, why);
+    ASSERT_TRUE(e) << why;
+    EXPECT_EQ(e->language, 2);
+    EXPECT_EQ(e->firstDay, "1967-03-01");
+    EXPECT_EQ(e->out, "a=b");  // only the first "=" ends the option's name
+    EXPECT_EQ(e->dataDir, "--x");
+    EXPECT_TRUE(e->help);
+    EXPECT_TRUE(e->version);
+}
+
 TEST(PlateKeyList, NamesKeysAndSingleCharacters) {
     std::string why;
     const auto list = ParseKeyList("enter,Right,F1,a,close,comma,f10,PgDn", why);
@@ -138,7 +154,8 @@ TEST(PlateProgram, HelpListsEveryOptionOnStandardOutput) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, UsageText());
     for (const char* option : {"--data DIR", "--lang nl|en|de", "--lysimeter 1-4", "--tube A|B|C|M", "--cor",
-                               "--day DAY", "--to DAY", "--keys LIST", "--out PREFIX", "--csv", "--help"})
+                               "--day DAY", "--to DAY", "--keys LIST", "--out PREFIX", "--csv", "--help",
+                               "--version"})
         EXPECT_NE(run.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
 }
 
@@ -146,7 +163,7 @@ TEST(PlateProgram, RefusesABadOptionWithStatus2AndItsReason) {
     ScopedWorkDir dir;
     const ToolRun run = RunTool("--tube X");
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "drelmiks-plate: --tube takes A, B, C or M, not \"X\" (see --help)\n");
+    EXPECT_EQ(run.err, "drelmiks-plate: --tube takes A, B, C or M, not \"X\"\n\n" + UsageText());
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(fs::exists("plate.png"));
 }

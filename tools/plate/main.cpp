@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "days_csv.h"
 #include "fields.h"
 #include "options.h"
 #include "plate_session.h"
+#include "program_start.h"
 #include "runerror.h"
 #include "png_image.h"
 #include "ProgramContext.h"
@@ -93,23 +95,18 @@ int ExportPlates(const PlateOptions& o, const std::string& prefix) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto start = ReadProgramOptions<PlateOptions>(PlateTexts(), argc, argv, ParseOptions, TellOnStandardStreams);
+    if (const int* status = std::get_if<int>(&start)) return *status;
+    const PlateOptions& options = std::get<PlateOptions>(start);
+    const std::string prefix = std::filesystem::absolute(options.out).string();
     std::string why;
-    const auto options = ParseOptions(argc, argv, why);
-    if (!options) return Fail(why + " (see --help)");
-    if (options->help) {
-        std::fputs(UsageText().c_str(), stdout);
-        return 0;
-    }
-    const std::string prefix = std::filesystem::absolute(options->out).string();
-    std::error_code ec;
-    std::filesystem::current_path(options->dataDir, ec);
-    if (ec) return Fail(options->dataDir + ": " + ec.message());
+    if (!EnterDataDirectory(options.dataDir, why)) return RefuseCommandLine(PlateTexts(), why, TellOnStandardStreams);
     // The viewer sounds its signal on standard output; it has no place in a picture.
     if (!std::freopen("/dev/null", "w", stdout)) return Fail("cannot redirect standard output");
 
-    if (options->keys) return ExportKeyRun(*options, prefix);
+    if (options.keys) return ExportKeyRun(options, prefix);
     try {
-        return ExportPlates(*options, prefix);
+        return ExportPlates(options, prefix);
     } catch (const RuntimeError& error) {
         // The session has ended with its window; the error's text is all there is to show.
         std::fputs(RuntimeErrorText(error).c_str(), stderr);
