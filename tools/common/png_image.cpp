@@ -137,38 +137,45 @@ bool PngWriter::write(const std::string& path, int width, int height, const uint
             std::memcpy(row + 1, entryRow, rowBytes);
     }
 
-    file_.clear();
-    file_.insert(file_.end(), std::begin(kSignature), std::end(kSignature));
-    std::size_t chunk = BeginChunk(file_, "IHDR");
-    PutBigEndian(file_, uint32_t(width));
-    PutBigEndian(file_, uint32_t(height));
+    // The signature and the chunks before the data, then the compressed rows, then their CRC
+    // and the end: three writes, with the compressed rows where zlib put them.
+    head_.clear();
+    head_.insert(head_.end(), std::begin(kSignature), std::end(kSignature));
+    std::size_t chunk = BeginChunk(head_, "IHDR");
+    PutBigEndian(head_, uint32_t(width));
+    PutBigEndian(head_, uint32_t(height));
     // Bit depth, colour type, then deflate, adaptive filtering and no interlace (all 0).
-    file_.insert(file_.end(), {uint8_t(packed ? kPackedDepth : 8), kColourTypePalette, 0, 0, 0});
-    EndChunk(file_, chunk);
+    head_.insert(head_.end(), {uint8_t(packed ? kPackedDepth : 8), kColourTypePalette, 0, 0, 0});
+    EndChunk(head_, chunk);
+    chunk = BeginChunk(head_, "PLTE");
+    for (const Rgb& colour : kPalette) head_.insert(head_.end(), {colour.r, colour.g, colour.b});
+    EndChunk(head_, chunk);
 
-    chunk = BeginChunk(file_, "PLTE");
-    for (const Rgb& colour : kPalette) file_.insert(file_.end(), {colour.r, colour.g, colour.b});
-    EndChunk(file_, chunk);
-
-    chunk = BeginChunk(file_, "IDAT");
-    const std::size_t dataAt = file_.size();
-    file_.resize(dataAt + deflateBound(&z, uLong(rows_.size())));
+    // Grown, never shrunk: the next picture of a series reuses it as it stands.
+    const std::size_t bound = deflateBound(&z, uLong(rows_.size()));
+    if (compressed_.size() < bound) compressed_.resize(bound);
     z.next_in = rows_.data();
     z.avail_in = uInt(rows_.size());
-    z.next_out = file_.data() + dataAt;
-    z.avail_out = uInt(file_.size() - dataAt);
+    z.next_out = compressed_.data();
+    z.avail_out = uInt(compressed_.size());
     // The bound holds the whole stream, so one call finishes it.
     if (deflate(&z, Z_FINISH) != Z_STREAM_END) {
         why = path + ": compression failed";
         return false;
     }
-    file_.resize(dataAt + z.total_out);
-    EndChunk(file_, chunk);
-    EndChunk(file_, BeginChunk(file_, "IEND"));
+    const std::size_t compressedSize = z.total_out;
+    const std::size_t idat = BeginChunk(head_, "IDAT");
+    SetBigEndian(head_.data() + idat, uint32_t(compressedSize));
+    const uLong typeCrc = crc32(0L, head_.data() + idat + 4, 4);
+    const uLong crc = crc32(typeCrc, compressed_.data(), uInt(compressedSize));
+    tail_.clear();
+    PutBigEndian(tail_, uint32_t(crc));
+    EndChunk(tail_, BeginChunk(tail_, "IEND"));
 
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file || std::fwrite(file_.data(), 1, file_.size(), file.get()) != file_.size() ||
-        std::fflush(file.get()) != 0) {
+    if (!file || std::fwrite(head_.data(), 1, head_.size(), file.get()) != head_.size() ||
+        std::fwrite(compressed_.data(), 1, compressedSize, file.get()) != compressedSize ||
+        std::fwrite(tail_.data(), 1, tail_.size(), file.get()) != tail_.size() || std::fflush(file.get()) != 0) {
         why = path + ": " + std::strerror(errno);
         return false;
     }

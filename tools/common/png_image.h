@@ -24,8 +24,9 @@ public:
 private:
     struct Compressor;
     std::unique_ptr<Compressor> compressor_;
-    std::vector<uint8_t> rows_;  // the rows as the file stores them: a filter byte, then the row
-    std::vector<uint8_t> file_;  // the whole file, written at once
+    std::vector<uint8_t> rows_;        // the rows as the file stores them: a filter byte, then the row
+    std::vector<uint8_t> compressed_;  // the rows compressed
+    std::vector<uint8_t> head_, tail_;  // the chunks before and after the compressed rows
 };
 
 // One picture with a writer of its own.
