@@ -100,6 +100,8 @@ TEST_F(ProgramCommandLine, RefusedCommandLinesEndWith2TheReasonAndTheUsageAndWri
         {"drelmiks-plate", {"--data", "data", "--tube=X"}, "--tube takes A, B, C or M, not \"X\""},
         {"drelmiks-plate", {"--data", "data", "--day", "0", "--day=93"}, "--day is given twice"},
         {"drelmiks-plate", {"--data", "data", "--out"}, "--out needs a value"},
+        {"drelmiks-plate", {"--data", "data", "--day", "1967-13-01"},
+         "--day: \"1967-13-01\" is neither a record number nor a date YYYY-MM-DD"},
         {"drelmiks-plate", {"--data", "data", "--csv=1"}, "--csv takes no value"},
         {"drelmiks-plate", {"--data", "missing"}, "--data missing: no such folder"},
         {"drelmiks-check", {"--help/x"}, "unknown option --help/x"},

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "command_line_reader.h"
+#include "day_text.h"
 #include "fields.h"
 
 namespace {
@@ -100,6 +101,13 @@ std::optional<PlateOptions> ParseOptions(const std::vector<std::string>& args, s
     }
     if (const std::string* v = line->value("--day")) o.firstDay = *v;
     if (const std::string* v = line->value("--to")) o.lastDay = *v;
+    for (const char* name : {"--day", "--to"}) {
+        const std::string* v = line->value(name);
+        if (v && ReadDayText(*v).form == DayForm::None) {
+            why = std::string(name) + ": " + NoDayReason(*v);
+            return std::nullopt;
+        }
+    }
     if (const std::string* v = line->value("--lang")) {
         const std::string l = Lower(*v);
         if (l == "nl") o.language = 1;
