@@ -19,13 +19,16 @@ constexpr int kPackedDepth = 4;
 constexpr uint8_t kPastPackedEntries = 0xF0;
 
 // The plates are flat areas, thin lines and text in few colours. Filtering gains nothing on
-// palette entries (their numbers are no intensities), so rows go unfiltered; zlib's fast match
-// search at level 3 then finds the long runs and repeated rows, and writes a plate about four
-// times faster than its default level 6, while the files stay within a few per cent of what
-// that level gave at a byte a pixel. A larger hash table (memory level 9) only slows it here.
+// palette entries (their numbers are no intensities), so rows go unfiltered, and zlib's fast
+// match search (level 3) finds the long runs and repeated rows. Its search is tuned for them:
+// fewer candidates a position (12 rather than 32) but a match of up to 128 bytes taken as good
+// enough (rather than 32). On the 35 plates of the sample data that is faster than plain
+// level 3 and the files come out a little smaller than zlib's default level 6 made them at a
+// byte a pixel. A larger hash table (memory level 9) only slows it here.
 constexpr int kZlibLevel = 3;
 constexpr int kZlibMemoryLevel = 8;
 constexpr int kZlibWindowBits = 15;
+constexpr int kGoodMatch = 4, kLongestInserted = 6, kNiceMatch = 128, kCandidates = 12;
 constexpr uint8_t kFilterNone = 0;
 
 constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -119,7 +122,9 @@ bool PngWriter::write(const std::string& path, int width, int height, const uint
         return false;
     }
     z_stream& z = compressor_->stream;
-    if (!compressor_->ready || deflateReset(&z) != Z_OK) {
+    // A reset takes the level's search settings back, so the tuning follows each one.
+    if (!compressor_->ready || deflateReset(&z) != Z_OK ||
+        deflateTune(&z, kGoodMatch, kLongestInserted, kNiceMatch, kCandidates) != Z_OK) {
         why = "out of memory";
         return false;
     }
