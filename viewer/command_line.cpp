@@ -1,20 +1,12 @@
 #include "command_line.h"
 
-#include <algorithm>
 #include <charconv>
-#include <filesystem>
-#include <system_error>
 
-#ifndef DRELMIKS_VERSION
-#define DRELMIKS_VERSION "unknown"
-#endif
+#include "command_line_reader.h"
 
 namespace {
 
-bool TakesValue(const std::string& name) { return name == "--data" || name == "--scale"; }
-bool IsFlag(const std::string& name) {
-    return name == "--fullscreen" || name == "--help" || name == "-h" || name == "--version";
-}
+constexpr OptionRule kViewerRules[] = {{"--data", true}, {"--scale", true}, {"--fullscreen", false}};
 
 std::optional<int> ScaleValue(const std::string& text) {
     int value = 0;
@@ -24,65 +16,36 @@ std::optional<int> ScaleValue(const std::string& text) {
     return value;
 }
 
+ProgramTexts ViewerTexts() { return {"drelmiks", ViewerUsage(), "Morvenbek lysimeter viewer"}; }
+
 }  // namespace
 
 std::optional<ViewerOptions> ParseViewerOptions(const std::vector<std::string>& args, std::string& why) {
+    const auto line = ReadCommandLine(args, kViewerRules, 0, why);
+    if (!line) return std::nullopt;
     ViewerOptions options;
-    std::vector<std::string> seen;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> value;
-        if (const auto equals = name.find('='); name.starts_with("--") && equals != std::string::npos) {
-            value = name.substr(equals + 1);
-            name.erase(equals);
-        }
-        if (!TakesValue(name) && !IsFlag(name)) {
-            why = name.starts_with("-") ? "unknown option " + name : "unexpected argument \"" + args[i] + "\"";
+    options.help = line->help;
+    options.version = line->version;
+    options.fullscreen = line->has("--fullscreen");
+    if (const std::string* dir = line->value("--data")) {
+        if (dir->empty()) {
+            why = "--data needs a folder, not an empty name";
             return std::nullopt;
         }
-        if (IsFlag(name) && value) {
-            why = name + " takes no value";
-            return std::nullopt;
-        }
-        const std::string canonical = name == "-h" ? "--help" : name;
-        if (std::find(seen.begin(), seen.end(), canonical) != seen.end()) {
-            why = canonical + " is given twice";
-            return std::nullopt;
-        }
-        seen.push_back(canonical);
-        if (TakesValue(name) && !value) {
-            if (i + 1 >= args.size()) {
-                why = name + " needs a value";
-                return std::nullopt;
-            }
-            value = args[++i];
-        }
-        if (name == "--data") {
-            if (value->empty()) {
-                why = "--data needs a folder, not an empty name";
-                return std::nullopt;
-            }
-            options.dataDir = *value;
-        } else if (name == "--scale") {
-            const auto scale = ScaleValue(*value);
-            if (!scale) {
-                why = "--scale takes a whole number from 1 to " + std::to_string(kMaxScale) + ", not \"" + *value + "\"";
-                return std::nullopt;
-            }
-            options.scale = *scale;
-        } else if (name == "--fullscreen") {
-            options.fullscreen = true;
-        } else if (canonical == "--help") {
-            options.help = true;
-        } else {
-            options.version = true;
-        }
+        options.dataDir = *dir;
     }
-    const bool scaleGiven = std::find(seen.begin(), seen.end(), "--scale") != seen.end();
-    if (options.fullscreen && scaleGiven) {
-        // Full screen picks its own scale; a second one would be ignored without a word.
-        why = "--scale and --fullscreen exclude each other (full screen takes the largest scale that fits)";
-        return std::nullopt;
+    if (const std::string* scale = line->value("--scale")) {
+        const auto value = ScaleValue(*scale);
+        if (!value) {
+            why = "--scale takes a whole number from 1 to " + std::to_string(kMaxScale) + ", not \"" + *scale + "\"";
+            return std::nullopt;
+        }
+        options.scale = *value;
+        if (options.fullscreen) {
+            // Full screen picks its own scale; a second one would be ignored without a word.
+            why = "--scale and --fullscreen exclude each other (full screen takes the largest scale that fits)";
+            return std::nullopt;
+        }
     }
     return options;
 }
@@ -102,41 +65,15 @@ std::string ViewerUsage() {
            "  --version      the program's version\n";
 }
 
-std::string ViewerVersion() {
-    return std::string("drelmiks ") + DRELMIKS_VERSION + "\nMorvenbek lysimeter viewer\n";
-}
-
-bool EnterDataDirectory(const std::string& dir, std::string& why) {
-    std::error_code error;
-    const auto status = std::filesystem::status(dir, error);
-    if (!std::filesystem::is_directory(status)) {
-        const bool missing = status.type() == std::filesystem::file_type::not_found;
-        why = "--data " + dir + ": " + (missing ? "no such folder" : error ? error.message() : "not a folder");
-        return false;
-    }
-    std::filesystem::current_path(dir, error);
-    if (error) {
-        why = "--data " + dir + ": " + error.message();
-        return false;
-    }
-    return true;
-}
+std::string ViewerVersion() { return VersionText(ViewerTexts()); }
 
 std::variant<ViewerOptions, int> StartFromCommandLine(int argc, char** argv, TellUser tell) {
-    std::string why;
-    const auto options = ParseViewerOptions(std::vector<std::string>(argv + 1, argv + argc), why);
-    if (!options) {
-        tell("drelmiks: " + why + "\n\n" + ViewerUsage(), true);
-        return kUsageStatus;
-    }
-    if (options->help || options->version) {
-        tell(options->help ? ViewerUsage() : ViewerVersion(), false);
-        return 0;
-    }
+    const ProgramTexts texts = ViewerTexts();
+    auto start = ReadProgramOptions<ViewerOptions>(texts, argc, argv, ParseViewerOptions, tell);
+    const ViewerOptions* options = std::get_if<ViewerOptions>(&start);
     // The data module opens its files in the working directory; --data moves there.
-    if (options->dataDir && !EnterDataDirectory(*options->dataDir, why)) {
-        tell("drelmiks: " + why + "\n\n" + ViewerUsage(), true);
-        return kUsageStatus;
-    }
-    return *options;
+    std::string why;
+    if (options && options->dataDir && !EnterDataDirectory(*options->dataDir, why))
+        return RefuseCommandLine(texts, why, tell);
+    return start;
 }

@@ -1,21 +1,13 @@
 // The viewer in its real window. The command line is read before anything else, so a bad
 // option ends the run before the data files are opened or any window appears.
-#include <cstdio>
-#include <string>
 #include <variant>
 
 #include "ProgramContext.h"
 #include "command_line.h"
 #include "sdl_window.h"
 
-namespace {
-
-void Tell(const std::string& text, bool problem) { std::fputs(text.c_str(), problem ? stderr : stdout); }
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    const auto start = StartFromCommandLine(argc, argv, Tell);
+    const auto start = StartFromCommandLine(argc, argv, TellOnStandardStreams);
     if (const int* status = std::get_if<int>(&start)) return *status;
     const auto& options = std::get<ViewerOptions>(start);
     SdlBackend window(WindowSize{options.scale, options.fullscreen});

@@ -22,7 +22,8 @@ DATA_FILES = ("DRELMIKS.WN1", "DRELMIKS.WN2")
 
 
 def read_png(path):
-    """The picture of a non-interlaced 8-bit PNG (palette or RGB) as RGB bytes, row by row."""
+    """The picture of a non-interlaced PNG (8-bit RGB, or a palette at 8 or 4 bits a pixel) as RGB
+    bytes, row by row."""
     with open(path, "rb") as f:
         data = f.read()
     if not data.startswith(b"\x89PNG\r\n\x1a\n"):
@@ -39,11 +40,12 @@ def read_png(path):
         elif kind == b"IDAT":
             compressed += body
     width, height, depth, colour, _, _, interlace = header
-    if (width, height) != (probe.WIDTH, probe.HEIGHT) or depth != 8 or interlace != 0 or colour not in (2, 3):
+    if ((width, height) != (probe.WIDTH, probe.HEIGHT) or interlace != 0
+            or (colour, depth) not in ((2, 8), (3, 8), (3, 4))):
         raise probe.Failure(f"{path}: {width} x {height}, depth {depth}, colour type {colour}: not expected")
-    step = 3 if colour == 2 else 1
+    step = 3 if colour == 2 else 1  # bytes a pixel, at least one for the filters
     raw = zlib.decompress(compressed)
-    stride = width * step
+    stride = (width * step * depth + 7) // 8
     rows, previous = [], bytearray(stride)
     for y in range(height):
         kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
@@ -65,6 +67,8 @@ def read_png(path):
     pixels = b"".join(rows)
     if colour == 2:
         return pixels
+    if depth == 4:  # two entries a byte, the first in the high half
+        pixels = b"".join(bytes(e for byte in row for e in (byte >> 4, byte & 0x0F))[:width] for row in rows)
     return b"".join(palette[3 * i:3 * i + 3] for i in pixels)
 
 

@@ -19,5 +19,6 @@ function(add_cross_test_support name build_dir sample_dir)
   target_compile_definitions(${name} PUBLIC
     DRELMIKS_BUILD_DIR="${build_dir}"
     DRELMIKS_SAMPLE_DIR="${sample_dir}"
-    DRELMIKS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    DRELMIKS_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    DRELMIKS_VERSION="${PROJECT_VERSION}")
 endfunction()

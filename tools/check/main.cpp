@@ -1,17 +1,61 @@
-// drelmiks-check [dir]: checks DRELMIKS.WN1 and DRELMIKS.WN2 in dir (default: the working
-// directory) and prints one line per finding, the first few of each kind, then how many more of
-// each kind there were. Exit status 0 when clean, 1 with findings, 2 when a file is missing or
-// cannot be read.
+// drelmiks-check [--data DIR | DIR]: checks DRELMIKS.WN1 and DRELMIKS.WN2 in DIR (default: the
+// working directory) and prints one line per finding, the first few of each kind, then how many
+// more of each kind there were. Exit status 0 when clean, 1 with findings, 2 when the command
+// line is refused or a file is missing or cannot be read.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
+#include "command_line_reader.h"
 #include "data_check.h"
 #include "data_file.h"
 #include "fields.h"
+#include "program_start.h"
 
 namespace {
+
+struct CheckerOptions {
+    std::string dataDir = ".";
+    bool help = false;
+    bool version = false;
+};
+
+const ProgramTexts kTexts{
+    "drelmiks-check",
+    "usage: drelmiks-check [--data DIR | DIR]\n"
+    "       drelmiks-check --help | --version\n"
+    "Checks DRELMIKS.WN1 and DRELMIKS.WN2 for damaged places and prints one line for each\n"
+    "finding. Exit status 0: nothing found; 1: findings; 2: a file cannot be read, or the\n"
+    "command line is refused.\n"
+    "\n"
+    "  --data DIR     check the files in DIR (default: the working directory); the folder may\n"
+    "                 also be given alone, as DIR; the files are only read\n"
+    "  --help         this text\n"
+    "  --version      the program's version\n",
+    "Morvenbek lysimeter data checker"};
+
+// The folder comes with --data, as in the other programs, or alone as it always could.
+std::optional<CheckerOptions> ParseCheckerOptions(const std::vector<std::string>& args, std::string& why) {
+    static constexpr OptionRule kRules[] = {{"--data", true}};
+    const auto line = ReadCommandLine(args, kRules, 1, why);
+    if (!line) return std::nullopt;
+    CheckerOptions options{.help = line->help, .version = line->version};
+    const std::string* data = line->value("--data");
+    if (data && !line->arguments.empty()) {
+        why = "the folder is given twice: with --data and as \"" + line->arguments.front() + "\"";
+        return std::nullopt;
+    }
+    if (data || !line->arguments.empty()) options.dataDir = data ? *data : line->arguments.front();
+    if (options.dataDir.empty()) {
+        why = "the folder needs a name, not an empty one";
+        return std::nullopt;
+    }
+    return options;
+}
 
 int CannotRead(const std::filesystem::path& path, const std::string& problem) {
     std::fprintf(stderr, "drelmiks-check: %s: %s\n", path.c_str(), problem.c_str());
@@ -21,11 +65,9 @@ int CannotRead(const std::filesystem::path& path, const std::string& problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2) {
-        std::fprintf(stderr, "usage: drelmiks-check [dir]\n");
-        return 2;
-    }
-    const std::filesystem::path dir = argc == 2 ? argv[1] : ".";
+    const auto start = ReadProgramOptions<CheckerOptions>(kTexts, argc, argv, ParseCheckerOptions, TellOnStandardStreams);
+    if (const int* status = std::get_if<int>(&start)) return *status;
+    const std::filesystem::path dir = std::get<CheckerOptions>(start).dataDir;
     std::string problem;
     const std::unique_ptr<DataFile> daily = DataFile::Open(dir / fields::kDailyFileName, problem);
     if (!daily) return CannotRead(dir / fields::kDailyFileName, problem);

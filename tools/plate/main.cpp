@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "days_csv.h"
 #include "fields.h"
 #include "options.h"
 #include "plate_session.h"
+#include "program_start.h"
 #include "runerror.h"
 #include "png_image.h"
 #include "ProgramContext.h"
@@ -32,11 +34,12 @@ std::string Numbered(const std::string& prefix, int64_t n) {
 // The whole program on the given keys; a picture at every key wait.
 int ExportKeyRun(const PlateOptions& o, const std::string& prefix) {
     HeadlessBackend backend(*o.keys);
+    PngWriter png;
     int pictures = 0;
     std::string failure;
     backend.onKeyWait([&](std::size_t index, const PaletteImage& image) {
         std::string why;
-        if (failure.empty() && !WritePng(Numbered(prefix, int(index)) + ".png", image, why))
+        if (failure.empty() && !png.write(Numbered(prefix, int(index)) + ".png", image, why))
             failure = why;
         ++pictures;
     });
@@ -62,6 +65,7 @@ std::optional<int32_t> DayOption(const std::string& name, const std::string& tex
 
 int ExportPlates(const PlateOptions& o, const std::string& prefix) {
     PlateSession session(o.language);
+    PngWriter png;
     std::string why;
     const auto first = DayOption("--day", o.firstDay, why);
     if (!first) return Fail(why);
@@ -79,7 +83,7 @@ int ExportPlates(const PlateOptions& o, const std::string& prefix) {
         int16_t days = 0;
         const PaletteImage picture = session.render(view, windowStart, days);
         const std::string name = total == 1 ? prefix : Numbered(prefix, n);
-        if (!WritePng(name + ".png", picture, why)) return Fail(why);
+        if (!png.write(name + ".png", picture, why)) return Fail(why);
         if (o.csv && !WriteDaysCsv(name + ".csv", windowStart, days, view, why)) return Fail(why);
         if (total > 1 && ((n + 1) % 10 == 0 || n + 1 == total))
             std::fprintf(stderr, "drelmiks-plate: %lld of %lld plates\n", static_cast<long long>(n + 1),
@@ -91,23 +95,18 @@ int ExportPlates(const PlateOptions& o, const std::string& prefix) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto start = ReadProgramOptions<PlateOptions>(PlateTexts(), argc, argv, ParseOptions, TellOnStandardStreams);
+    if (const int* status = std::get_if<int>(&start)) return *status;
+    const PlateOptions& options = std::get<PlateOptions>(start);
+    const std::string prefix = std::filesystem::absolute(options.out).string();
     std::string why;
-    const auto options = ParseOptions(argc, argv, why);
-    if (!options) return Fail(why + " (see --help)");
-    if (options->help) {
-        std::fputs(UsageText().c_str(), stdout);
-        return 0;
-    }
-    const std::string prefix = std::filesystem::absolute(options->out).string();
-    std::error_code ec;
-    std::filesystem::current_path(options->dataDir, ec);
-    if (ec) return Fail(options->dataDir + ": " + ec.message());
+    if (!EnterDataDirectory(options.dataDir, why)) return RefuseCommandLine(PlateTexts(), why, TellOnStandardStreams);
     // The viewer sounds its signal on standard output; it has no place in a picture.
     if (!std::freopen("/dev/null", "w", stdout)) return Fail("cannot redirect standard output");
 
-    if (options->keys) return ExportKeyRun(*options, prefix);
+    if (options.keys) return ExportKeyRun(options, prefix);
     try {
-        return ExportPlates(*options, prefix);
+        return ExportPlates(options, prefix);
     } catch (const RuntimeError& error) {
         // The session has ended with its window; the error's text is all there is to show.
         std::fputs(RuntimeErrorText(error).c_str(), stderr);

@@ -5,6 +5,8 @@
 #include <map>
 #include <string_view>
 
+#include "command_line_reader.h"
+#include "day_text.h"
 #include "fields.h"
 
 namespace {
@@ -25,6 +27,7 @@ std::optional<int> SmallNumber(const std::string& s, int lo, int hi) {
 
 std::string UsageText() {
     return "usage: drelmiks-plate [options]\n"
+           "       drelmiks-plate --help | --version\n"
            "Renders plates of the lysimeter viewer to PNG files (640 x 480, the viewer's palette).\n"
            "\n"
            "  --data DIR          folder with DRELMIKS.WN1 and DRELMIKS.WN2 (default: .)\n"
@@ -44,7 +47,8 @@ std::string UsageText() {
            "  --out PREFIX        output name: PREFIX.png, or PREFIX-NNN.png for several\n"
            "                      pictures (default: plate)\n"
            "  --csv               beside each plate PNG, the plate's days as PREFIX.csv\n"
-           "  --help              this text\n";
+           "  --help              this text\n"
+           "  --version           the program's version\n";
 }
 
 std::optional<std::vector<Key>> ParseKeyList(const std::string& list, std::string& why) {
@@ -78,73 +82,70 @@ std::optional<std::vector<Key>> ParseKeyList(const std::string& list, std::strin
     return out;
 }
 
-std::optional<PlateOptions> ParseOptions(int argc, char** argv, std::string& why) {
+std::optional<PlateOptions> ParseOptions(const std::vector<std::string>& args, std::string& why) {
+    static constexpr OptionRule kRules[] = {
+        {"--data", true}, {"--lang", true},  {"--lysimeter", true}, {"--tube", true}, {"--cor", false},
+        {"--day", true},  {"--to", true},    {"--keys", true},      {"--out", true},  {"--csv", false}};
+    const auto line = ReadCommandLine(args, kRules, 0, why);
+    if (!line) return std::nullopt;
     PlateOptions o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= argc) {
-                why = arg + " needs a value";
-                return std::nullopt;
-            }
-            return std::string(argv[++i]);
-        };
-        if (arg == "--help" || arg == "-h") {
-            o.help = true;
-        } else if (arg == "--cor") {
-            o.correction = true;
-        } else if (arg == "--csv") {
-            o.csv = true;
-        } else if (arg == "--data" || arg == "--out" || arg == "--day" || arg == "--to") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            if (arg == "--data") o.dataDir = *v;
-            if (arg == "--out") o.out = *v;
-            if (arg == "--day") o.firstDay = *v;
-            if (arg == "--to") o.lastDay = *v;
-        } else if (arg == "--lang") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            const std::string l = Lower(*v);
-            if (l == "nl") o.language = 1;
-            else if (l == "en") o.language = 2;
-            else if (l == "de") o.language = 3;
-            else {
-                why = "--lang takes nl, en or de, not \"" + *v + "\"";
-                return std::nullopt;
-            }
-        } else if (arg == "--lysimeter") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            auto n = SmallNumber(*v, 1, 4);
-            if (!n) {
-                why = "--lysimeter takes 1, 2, 3 or 4, not \"" + *v + "\"";
-                return std::nullopt;
-            }
-            o.lysimeter = int16_t(*n);
-        } else if (arg == "--tube") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            const std::string t = Lower(*v);
-            const size_t tube = std::string_view("abcm").find(t);
-            if (t.size() != 1 || tube == std::string_view::npos) {
-                why = "--tube takes A, B, C or M, not \"" + *v + "\"";
-                return std::nullopt;
-            }
-            o.tube = int16_t(tube + 1);
-        } else if (arg == "--keys") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            o.keys = ParseKeyList(*v, why);
-            if (!o.keys) return std::nullopt;
-        } else {
-            why = "unknown option \"" + arg + "\"";
+    o.help = line->help;
+    o.version = line->version;
+    o.correction = line->has("--cor");
+    o.csv = line->has("--csv");
+    if (const std::string* v = line->value("--data")) o.dataDir = *v;
+    if (const std::string* v = line->value("--out")) o.out = *v;
+    if (o.dataDir.empty() || o.out.empty()) {
+        why = o.out.empty() ? "--out needs a name, not an empty one" : "--data needs a folder, not an empty name";
+        return std::nullopt;
+    }
+    if (const std::string* v = line->value("--day")) o.firstDay = *v;
+    if (const std::string* v = line->value("--to")) o.lastDay = *v;
+    for (const char* name : {"--day", "--to"}) {
+        const std::string* v = line->value(name);
+        if (v && ReadDayText(*v).form == DayForm::None) {
+            why = std::string(name) + ": " + NoDayReason(*v);
             return std::nullopt;
         }
+    }
+    if (const std::string* v = line->value("--lang")) {
+        const std::string l = Lower(*v);
+        if (l == "nl") o.language = 1;
+        else if (l == "en") o.language = 2;
+        else if (l == "de") o.language = 3;
+        else {
+            why = "--lang takes nl, en or de, not \"" + *v + "\"";
+            return std::nullopt;
+        }
+    }
+    if (const std::string* v = line->value("--lysimeter")) {
+        const auto n = SmallNumber(*v, 1, 4);
+        if (!n) {
+            why = "--lysimeter takes 1, 2, 3 or 4, not \"" + *v + "\"";
+            return std::nullopt;
+        }
+        o.lysimeter = int16_t(*n);
+    }
+    if (const std::string* v = line->value("--tube")) {
+        const std::string t = Lower(*v);
+        const size_t tube = std::string_view("abcm").find(t);
+        if (t.size() != 1 || tube == std::string_view::npos) {
+            why = "--tube takes A, B, C or M, not \"" + *v + "\"";
+            return std::nullopt;
+        }
+        o.tube = int16_t(tube + 1);
+    }
+    if (const std::string* v = line->value("--keys")) {
+        o.keys = ParseKeyList(*v, why);
+        if (!o.keys) return std::nullopt;
     }
     if (o.keys && (o.lastDay || o.csv)) {
         why = "--keys runs the program as a user would; it takes no --to or --csv";
         return std::nullopt;
     }
     return o;
+}
+
+ProgramTexts PlateTexts() {
+    return {"drelmiks-plate", UsageText(), "Morvenbek lysimeter plates as PNG pictures"};
 }

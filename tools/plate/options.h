@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "keys.h"
+#include "program_start.h"
 
 struct PlateOptions {
     std::string dataDir = ".";
@@ -19,11 +20,15 @@ struct PlateOptions {
     std::string out = "plate";
     bool csv = false;
     bool help = false;
+    bool version = false;
 };
 
-// Parses argv; on a bad option returns nullopt with the reason in `why`.
-std::optional<PlateOptions> ParseOptions(int argc, char** argv, std::string& why);
+// The options in `args` (without the program's name), read by the rules all the programs
+// share; nullopt with the reason in `why` for what those rules refuse or a bad value.
+std::optional<PlateOptions> ParseOptions(const std::vector<std::string>& args, std::string& why);
 std::string UsageText();
+// What --help, --version and a refusal tell.
+ProgramTexts PlateTexts();
 
 // "enter,right,F1,a,close" -> keys; nullopt with the bad token in `why`.
 std::optional<std::vector<Key>> ParseKeyList(const std::string& list, std::string& why);

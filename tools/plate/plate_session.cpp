@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "DRELMIKS.h"
+#include "day_text.h"
 #include "KEUZE.h"
 #include "MAAKPLAAT.h"
 #include "UNTVOCH0.h"
@@ -55,28 +56,23 @@ std::string OutsideTheRecords(const std::string& what) {
 
 std::optional<int32_t> ResolveDay(const std::string& text, std::string& why) {
     UNTVOCH0::Variables& data = Program().data;
-    int32_t record = 0;
-    const char* end = text.data() + text.size();
-    if (auto [p, ec] = std::from_chars(text.data(), end, record); p == end && !text.empty()) {
+    const DayText day = ReadDayText(text);
+    if (day.form == DayForm::RecordNumber) {
         // A number too long for 32 bits also parses to its end (with result_out_of_range): a
         // record number too, only one that no data set can hold.
+        int32_t record = 0;
+        const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), record);
         if (ec == std::errc() && record >= 0 && record <= data.XRECNR) return record;
         why = OutsideTheRecords("record " + text);
         return std::nullopt;
     }
-
-    int y = 0;
-    unsigned m = 0, d = 0;
-    const bool shaped = text.size() == 10 && text[4] == '-' && text[7] == '-' &&
-                        std::from_chars(text.data(), text.data() + 4, y).ptr == text.data() + 4 &&
-                        std::from_chars(text.data() + 5, text.data() + 7, m).ptr == text.data() + 7 &&
-                        std::from_chars(text.data() + 8, end, d).ptr == end;
-    using namespace std::chrono;
-    const year_month_day date{year{y}, month{m}, day{d}};
-    if (!shaped || !date.ok()) {
-        why = "\"" + text + "\" is neither a record number nor a date YYYY-MM-DD";
+    if (day.form == DayForm::None) {
+        why = NoDayReason(text);
         return std::nullopt;
     }
+    using namespace std::chrono;
+    const year_month_day date = day.date;
+    const unsigned d = unsigned(date.day());
     const auto days = (sys_days{date} - sys_days{1963y / January / 1}).count();
     if (days < 0 || days > data.XRECNR) {
         why = OutsideTheRecords(text + " (record " + std::to_string(days) + ")");
