@@ -5,7 +5,7 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libfreetype-dev
   fonts-liberation libpng-dev libgtest-dev libbenchmark-dev
-  xvfb xfonts-base xdotool python3-xlib x11-utils clang libclang-rt-14-dev)
+  xvfb xfonts-base python3-xlib x11-utils clang libclang-rt-14-dev)
 [ $# -gt 0 ] && packages=("$@")
 missing=()
 for p in "${packages[@]}"; do
