@@ -43,6 +43,28 @@ set(DRELMIKS_TEST_SOURCES
   "faults     faults/standard_output_tests.cpp      native"
 )
 
+# A source listed twice, a listed one that is gone and a test file listed nowhere all stop the
+# configure: a test file left out would otherwise never run, and no test would say so.
+block()
+  set(listed "")
+  foreach(entry IN LISTS DRELMIKS_TEST_SOURCES)
+    string(REGEX REPLACE " +" ";" fields "${entry}")
+    list(GET fields 1 source)
+    if(source IN_LIST listed)
+      message(FATAL_ERROR "tests/test_sources.cmake lists ${source} twice")
+    elseif(NOT EXISTS ${CMAKE_CURRENT_LIST_DIR}/${source})
+      message(FATAL_ERROR "tests/test_sources.cmake lists ${source}, which does not exist")
+    endif()
+    list(APPEND listed ${source})
+  endforeach()
+  file(GLOB_RECURSE test_files RELATIVE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/*_tests.cpp)
+  foreach(file IN LISTS test_files)
+    if(NOT file IN_LIST listed)
+      message(FATAL_ERROR "${file} is in no group of tests/test_sources.cmake")
+    endif()
+  endforeach()
+endblock()
+
 # The groups that have sources for `target`, in the order of first appearance, into `out`; and
 # for each such group, its sources (absolute paths) into `<out>_<group>`.
 function(drelmiks_test_groups target out)
