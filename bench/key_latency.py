@@ -8,46 +8,18 @@ are the growth of voluntary_ctxt_switches, summed over all the program's threads
 IDLE_SECONDS without input. With --scales, the viewer is measured once per scale (its --scale
 option) and each scale's median is set against scale 1.
 Usage: key_latency.py VIEWER REFERENCE DATA_DIR [N] [--scales 1,2]"""
-import os, select, shutil, statistics, subprocess, sys, tempfile, time
+import os, shutil, statistics, subprocess, sys, tempfile, time
 
-from Xlib import X, XK, display as xdisplay
-from Xlib.ext import xtest
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support"))
+import x_test_driver as x  # noqa: E402
 
-CAPTIONS = {"viewer": "Morvenbek data presentation", "reference": "key latency reference"}
+CAPTIONS = {"viewer": x.CAPTION, "reference": "key latency reference"}
 IDLE_SECONDS = 3
 TIMEOUT = 15
 
 
-def start_xvfb(width=1024, height=768):
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
-                               "-nolisten", "tcp"], pass_fds=[write_end],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    while not number.endswith(b"\n"):
-        if not select.select([read_end], [], [], TIMEOUT)[0]:
-            raise SystemExit("Xvfb did not start")
-        number += os.read(read_end, 16)
-    os.close(read_end)
-    return server, ":" + number.decode().strip()
-
-
-def find_window(d, name):
-    deadline = time.monotonic() + TIMEOUT
-    while time.monotonic() < deadline:
-        for w in d.screen().root.query_tree().children:
-            try:
-                if w.get_attributes().map_state == X.IsViewable and w.get_wm_name() == name:
-                    return w
-            except Exception:
-                pass
-        time.sleep(0.05)
-    raise SystemExit(f"no window {name!r}")
-
-
 def grab(w, box=(0, 0, 640, 480)):
-    return w.get_image(*box, X.ZPixmap, 0xFFFFFFFF).data
+    return x.window_pixels(w, box)
 
 
 def settle(w, quiet=0.3, box=(0, 0, 640, 480)):
@@ -74,12 +46,6 @@ def changed_box(before, after, scale=1):
     return (columns[0], row, columns[-1] - columns[0] + 1, 1)
 
 
-def press(d, keycode):
-    xtest.fake_input(d, X.KeyPress, keycode)
-    xtest.fake_input(d, X.KeyRelease, keycode)
-    d.flush()
-
-
 def wake_ups(pid):
     total = 0
     for tid in os.listdir(f"/proc/{pid}/task"):
@@ -92,19 +58,18 @@ def measure(d, name, command, cwd, n, scale=1):
     program = subprocess.Popen(command, cwd=cwd, env=dict(os.environ, DISPLAY=d.get_display_name()),
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        w = find_window(d, CAPTIONS[name])
-        w.set_input_focus(X.RevertToParent, X.CurrentTime)
-        d.sync()
-        keys = [d.keysym_to_keycode(XK.string_to_keysym(k)) for k in ("Right", "Left")]
+        w = x.find_window(d, CAPTIONS[name])
+        x.focus(d, w)
+        keys = ("Right", "Left")
         whole = (0, 0, 640 * scale, 480 * scale)
         before = settle(w, 1.0, whole)
-        press(d, keys[0])
+        x.press(d, keys[0])
         box = changed_box(before, settle(w, 0.3, whole), scale)
         latencies = []
         for i in range(n):
             shown = grab(w, box)
             start = time.perf_counter()
-            press(d, keys[(i + 1) % 2])
+            x.press(d, keys[(i + 1) % 2])
             while grab(w, box) == shown:
                 if time.perf_counter() - start > TIMEOUT:
                     raise SystemExit(f"{name}: key {i} changed nothing")
@@ -125,24 +90,23 @@ def main():
     scales = []
     if "--scales" in args:
         at = args.index("--scales")
-        scales = [int(x) for x in args[at + 1].split(",")]
+        scales = [int(s) for s in args[at + 1].split(",")]
         del args[at:at + 2]
     if len(args) < 3:
         raise SystemExit(__doc__)
     viewer, reference, data = args[:3]
     n = int(args[3]) if len(args) > 3 else 50
     largest = max(scales, default=1)
-    server, name = start_xvfb(max(1024, 640 * largest + 64), max(768, 480 * largest + 64))
+    screen = (max(1024, 640 * largest + 64), max(768, 480 * largest + 64))
     work = tempfile.mkdtemp(prefix="key-latency-")
     try:
-        for f in os.listdir(data):  # the viewer runs in a copy: its directory holds only its data
-            shutil.copy(os.path.join(data, f), work)
-        d = xdisplay.Display(name)
-        results = {"viewer": measure(d, "viewer", [os.path.abspath(viewer)], work, n),
-                   "reference": measure(d, "reference", [os.path.abspath(reference)], work, n)}
-        for scale in scales:
-            results[f"scale {scale}"] = measure(d, "viewer", [os.path.abspath(viewer), "--scale", str(scale)], work, n,
-                                                scale)
+        x.copy_data_files(data, work)  # the viewer runs in a copy: its directory holds only its data
+        with x.virtual_screen(screen) as (d, _):
+            results = {"viewer": measure(d, "viewer", [os.path.abspath(viewer)], work, n),
+                       "reference": measure(d, "reference", [os.path.abspath(reference)], work, n)}
+            for scale in scales:
+                results[f"scale {scale}"] = measure(d, "viewer", [os.path.abspath(viewer), "--scale", str(scale)],
+                                                    work, n, scale)
         for label, (median, idle) in results.items():
             print(f"{label:9}  median key-to-pixels {median:6.2f} ms  idle wake-ups {idle:5.1f}/s  (N={n})")
         print(f"viewer/reference  {results['viewer'][0] / results['reference'][0]:.2f}x")
@@ -152,8 +116,6 @@ def main():
                 print(f"scale {scale}/scale 1  {results[f'scale {scale}'][0] / base:.2f}x")
     finally:
         shutil.rmtree(work)
-        server.kill()
-        server.wait()
 
 
 if __name__ == "__main__":

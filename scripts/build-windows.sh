@@ -1,27 +1,25 @@
 #!/usr/bin/env bash
 # Cross-builds the viewer for 64-bit Windows into build-win/: drelmiks.exe (stripped, static,
 # one file) and drelmiks-windows.zip with the .exe, the sample data set and README-Windows.txt.
-# The glyph generator and the sample data set come from a native build in build-win/host.
+# The glyph table, the sample data set and drelmiks-plate (for the tests) come from the native
+# build in build/ (scripts/build.sh builds what is needed of it).
 # Extra arguments go to the Windows configure step (scripts/test-windows.sh adds the tests).
 # Wine is installed too: the Windows tests run under it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+bash scripts/build.sh platform_screen sample-data drelmiks-plate
 bash scripts/deps.sh g++-mingw-w64-x86-64-posix wine wine64 zip
 
-host=build-win/host
-cmake -S . -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DDRELMIKS_TESTS=OFF -DDRELMIKS_BENCH=OFF >/dev/null
-cmake --build "$host" --target platform_screen sample-data drelmiks-plate
+native=build
 
 cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
-  -DDRELMIKS_GLYPHS_CPP="$PWD/$host/platform/screen/glyphs.cpp" -DDRELMIKS_HOST_BUILD="$PWD/$host" "$@" >/dev/null
+  -DDRELMIKS_GLYPHS_CPP="$PWD/$native/platform/screen/glyphs.cpp" -DDRELMIKS_HOST_BUILD="$PWD/$native" "$@" >/dev/null
 cmake --build build-win
 
 package=build-win/package
 rm -rf "$package" build-win/drelmiks-windows.zip
 mkdir -p "$package"
-cp build-win/drelmiks.exe README-Windows.txt "$host/data/DRELMIKS.WN1" "$host/data/DRELMIKS.WN2" "$package/"
+cp build-win/drelmiks.exe README-Windows.txt "$native/data/DRELMIKS.WN1" "$native/data/DRELMIKS.WN2" "$package/"
 (cd "$package" && zip -q -X ../drelmiks-windows.zip drelmiks.exe DRELMIKS.WN1 DRELMIKS.WN2 README-Windows.txt)
 echo "build-win/drelmiks.exe: $(stat -c %s build-win/drelmiks.exe) bytes; build-win/drelmiks-windows.zip"

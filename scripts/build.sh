@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds everything into build/ (the sample data set lands in build/data/).
+# Configures and builds into build/ (the sample data set lands in build/data/): everything, or
+# only the targets named on the command line. The browser and Windows builds take the glyph
+# table, the sample data set and drelmiks-plate from this build, so there is one native build.
+# Usage: scripts/build.sh [target ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build
+cmake --build build ${1:+--target "$@"}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Proves that the viewer alone builds from a Debian 12 system holding nothing but a compiler,
-# CMake, Ninja, pkg-config, SDL2, FreeType and the Liberation fonts: makes a fresh root with
-# mmdebstrap, installs only those packages in it, copies the project's files in and builds
+# CMake, Ninja, pkg-config, SDL2, FreeType and the Liberation fonts (scripts/viewer-packages.txt):
+# makes a fresh root with mmdebstrap, installs only those packages in it, copies the project's files in and builds
 # `drelmiks` with the tools, tests and benchmarks switched off. The root is removed afterwards
 # (KEEP_ROOT=1 keeps it); DEBIAN_MIRROR names another mirror. Needs root for mmdebstrap,
 # chroot and the mounts.
@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
-packages=(g++ cmake ninja-build pkg-config libsdl2-dev libfreetype-dev fonts-liberation)
+mapfile -t packages < scripts/viewer-packages.txt
 
 source scripts/fresh_root.sh
 make_fresh_root minimal "${1:-}"

@@ -30,8 +30,7 @@ in_root 'test "$(drelmiks --version | head -1)" = "drelmiks '"$(basename "$deb" 
 phase "The installed viewer under Xvfb, started as its desktop entry says"
 # Only what the check itself needs: the package brings everything the viewer needs.
 in_root 'apt-get install -y -qq --no-install-recommends xvfb xauth python3-xlib >/dev/null'
-cp tests/platform/window_probe/run_window_probe.py tests/faults/real_window_plate.py \
-  packaging/check_installed_viewer.py "$root/check/"
+cp tests/support/x_test_driver.py packaging/check_installed_viewer.py "$root/check/"
 in_root 'python3 /check/check_installed_viewer.py /usr/share/applications/drelmiks.desktop /check/output'
 
 phase "Done: the package installs in a fresh Debian 12 and its viewer shows the first screen"

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs Debian packages when any is missing: those named on the command line, or without
-# arguments the ones the native build and its tests need.
+# arguments the ones the native build and its tests need: what the viewer alone needs
+# (scripts/viewer-packages.txt, one package a line), then the tools, tests, benchmarks and
+# sanitizer builds.
 # Usage: scripts/deps.sh [package ...]
 set -euo pipefail
-packages=(g++ cmake ninja-build pkg-config libsdl2-dev libfreetype-dev
-  fonts-liberation libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev
-  xvfb xfonts-base xdotool python3-xlib x11-utils clang libclang-rt-14-dev)
+mapfile -t packages < "$(dirname "$0")/viewer-packages.txt"
+packages+=(libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev
+  xvfb xfonts-base python3-xlib x11-utils clang libclang-rt-14-dev)
 [ $# -gt 0 ] && packages=("$@")
 missing=()
 for p in "${packages[@]}"; do

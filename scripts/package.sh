@@ -11,8 +11,8 @@ source_dir=$PWD
 out=$(realpath -m "${1:-build-package}")
 build=$source_dir/build-package
 
-bash scripts/deps.sh g++ cmake ninja-build pkg-config libsdl2-dev libfreetype-dev fonts-liberation \
-  libpng-dev zlib1g-dev dpkg-dev lintian desktop-file-utils file
+mapfile -t viewer_packages < scripts/viewer-packages.txt
+bash scripts/deps.sh "${viewer_packages[@]}" libpng-dev zlib1g-dev dpkg-dev lintian desktop-file-utils file
 
 # The version is the project's; the package's changelog must name the same one.
 version=$(sed -n 's/^project(drelmiks VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)

@@ -16,8 +16,8 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 emcmake cmake -S . -B build-web-tests -G Ninja -DCMAKE_BUILD_TYPE=Release -DDRELMIKS_WASM_TESTS=ON \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" \
-  -DDRELMIKS_GLYPHS_CPP="$PWD/build-web-host/platform/screen/glyphs.cpp" \
-  -DDRELMIKS_SAMPLE_DIR="$PWD/build-web-host/data" >/dev/null
+  -DDRELMIKS_GLYPHS_CPP="$PWD/build/platform/screen/glyphs.cpp" \
+  -DDRELMIKS_SAMPLE_DIR="$PWD/build/data" >/dev/null
 cmake --build build-web-tests
 ctest --test-dir build-web-tests --output-on-failure -j2
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the native suite, then the browser build in headless
-# Chromium and the Windows build under Wine (each script installs what it needs).
+# Chromium and the Windows build under Wine (each script installs what it needs). The one native
+# build, build/, also serves the browser and Windows builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh

@@ -3,8 +3,8 @@ if(TARGET sample-data)
   add_dependencies(test_faults sample-data)
 endif()
 
-# The export tool against the real window under a virtual X server; it reuses the window
-# probe's driver, and skips itself without Xvfb, xdotool or python3-xlib.
+# The export tool against the real window under a virtual X server, through the X test driver
+# in tests/support; it skips itself without Xvfb or python3-xlib.
 add_dependencies(test_faults drelmiks drelmiks-plate)
 add_test(NAME RealWindow.ExportedFirstPlateEqualsTheViewersWindowUnderXvfb
   COMMAND ${WINDOW_PROBE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/real_window_plate.py

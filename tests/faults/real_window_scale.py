@@ -5,27 +5,23 @@ is one colour and whose picture, taken one pixel per block, equals the export to
 the same keys (the language screen, after Right, then the first plate); the close box then ends
 the viewer with status 0 from the command bar's exit cell. `--fullscreen` on a 2600 x 2000 screen
 must show the same picture at scale 4, centred on black. At scale 2 a missing data file must still bring the
-error box, which Return closes with status 2. Exits 77 (skipped) when Xvfb, xdotool or
-python3-xlib is missing.
+error box, which Return closes with status 2. Exits 77 (skipped) when Xvfb or python3-xlib is
+missing.
 
 usage: real_window_scale.py DRELMIKS DRELMIKS_PLATE DATA_DIR OUTPUT_DIR"""
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "platform", "window_probe"))
-sys.path.insert(0, HERE)
-import run_window_probe as probe  # noqa: E402  (Xvfb, window lookup, screenshots, comparison)
-from real_window_plate import DATA_FILES, export_pictures  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import x_test_driver as probe  # noqa: E402
 
 SCREEN = (2600, 2000)  # room for every scale up to 4; full screen takes scale 4 with a margin
 SCALES = (2, 3, 4)
-KEYS = ["right", "enter"]  # the export tool's names; the viewer gets the same keys from xdotool
-XDOTOOL_KEYS = ["Right", "Return"]
+KEYS = ["right", "enter"]  # the export tool's names; the viewer gets the same keys as X names them
+X_KEYS = ["Right", "Return"]
 
 
 def blocks_to_picture(shot, width, left, top, scale, name):
@@ -49,17 +45,13 @@ def blocks_to_picture(shot, width, left, top, scale, name):
     return bytes(picture)
 
 
-def screenshot(window, width, height):
-    return probe.screenshot(window, width, height)
-
-
 def await_scaled(window, size, place, scale, expected, out_dir, name):
     """Waits until the window shows `expected` scaled; otherwise fails with the pictures kept."""
     width, height = size
     left, top = place
     deadline = time.monotonic() + probe.TIMEOUT
     while True:
-        shot = screenshot(window, width, height)
+        shot = probe.screenshot(window, width, height)
         try:
             picture = blocks_to_picture(shot, width, left, top, scale, name)
             if picture == expected or time.monotonic() > deadline:
@@ -83,36 +75,27 @@ def check_outside_black(shot, width, height, left, top, scale, name):
 
 
 def check_scaled_run(display, viewer, data, env, pictures, out_dir, scale, fullscreen=False):
-    from Xlib import X
-    probe.release_keys(env)
+    probe.release_keys(display)
     args = [viewer, "--data", data] + (["--fullscreen"] if fullscreen else ["--scale", str(scale)])
     label = "fullscreen" if fullscreen else f"scale{scale}"
     wanted = (probe.WIDTH * scale, probe.HEIGHT * scale)
     with probe.running(args, "/", env) as (program, errors):
         window = probe.find_window(display, probe.CAPTION)
-        geometry = window.get_geometry()
-        origin = window.translate_coords(display.screen().root, 0, 0)
-        size = (geometry.width, geometry.height)
+        left, top, *size = probe.place_on_screen(display, window)
+        size = tuple(size)
         if fullscreen:
-            if size != SCREEN or (origin.x, origin.y) != (0, 0):
-                raise probe.Failure(f"full screen: client area {size} at {-origin.x}, {-origin.y}")
+            if size != SCREEN or (left, top) != (0, 0):
+                raise probe.Failure(f"full screen: client area {size} at {left}, {top}")
             place = ((SCREEN[0] - wanted[0]) // 2, (SCREEN[1] - wanted[1]) // 2)
         else:
-            if size != wanted:
-                raise probe.Failure(f"{label}: client area {size[0]} x {size[1]}")
-            if (-origin.x, -origin.y) != ((SCREEN[0] - wanted[0]) // 2, (SCREEN[1] - wanted[1]) // 2):
-                raise probe.Failure(f"{label}: window at {-origin.x}, {-origin.y}, not centred")
-            hints = window.get_wm_normal_hints()
-            if (hints.min_width, hints.min_height, hints.max_width, hints.max_height) != size * 2:
-                raise probe.Failure(f"{label}: the window can be resized")
+            probe.check_fixed_and_centred(display, window, wanted, SCREEN, label)
             place = (0, 0)
         shot = await_scaled(window, size, place, scale, pictures[0], out_dir, f"{label}-language")
         if fullscreen:
             check_outside_black(shot, *size, *place, scale, label)
-        window.set_input_focus(X.RevertToParent, X.CurrentTime)
-        display.sync()
-        for key, picture, step in zip(XDOTOOL_KEYS, pictures[1:], ("after-right", "first-plate")):
-            probe.xdotool(env, "key", key)
+        probe.focus(display, window)
+        for key, picture, step in zip(X_KEYS, pictures[1:], ("after-right", "first-plate")):
+            probe.press(display, key)
             await_scaled(window, size, place, scale, picture, out_dir, f"{label}-{step}")
         # The command bar opens on its exit cell, and the close box confirms like a key.
         probe.send_close_request(display, window)
@@ -121,10 +104,11 @@ def check_scaled_run(display, viewer, data, env, pictures, out_dir, scale, fulls
 
 
 def check_error_box(display, viewer, empty, env):
-    probe.release_keys(env)
+    probe.release_keys(display)
     with probe.running([viewer, "--scale", "2", "--data", empty], "/", env) as (program, errors):
         box = probe.find_window(display, "Error")
-        probe.xdotool(env, "key", "--window", str(box.id), "Return")
+        probe.focus(display, box)
+        probe.press(display, "Return")
         text = probe.finish(program, errors, 2, "Return on the error box at scale 2")
         if not text.startswith("Runtime error 2 at $"):
             raise probe.Failure(f"a missing data file at scale 2 reported {text!r}")
@@ -140,34 +124,25 @@ def main():
         return probe.SKIP
     viewer, plate_tool, data_dir, out_dir = (os.path.abspath(arg) for arg in sys.argv[1:])
     os.makedirs(out_dir, exist_ok=True)
-    import Xlib.display
-    probe.SCREEN_W, probe.SCREEN_H = SCREEN
-    server = None
     try:
         with tempfile.TemporaryDirectory(prefix="drelmiks-scale-") as work:
             data = os.path.join(work, "data")
             empty = os.path.join(work, "empty")
-            os.makedirs(data)
             os.makedirs(empty)
-            for name in DATA_FILES:
-                shutil.copyfile(os.path.join(data_dir, name), os.path.join(data, name))
-            pictures = export_pictures(plate_tool, data, work, KEYS)
-            server, display_name = probe.start_xvfb()
-            env = probe.program_environment(display_name)
-            display = Xlib.display.Display(display_name)
-            for scale in SCALES:
-                check_scaled_run(display, viewer, data, env, pictures, out_dir, scale)
-            check_scaled_run(display, viewer, data, env, pictures, out_dir, 4, fullscreen=True)
-            check_error_box(display, viewer, empty, env)
+            probe.copy_data_files(data_dir, data)
+            pictures = probe.export_pictures(plate_tool, data, work, KEYS)
+            with probe.virtual_screen(SCREEN) as (display, display_name):
+                env = probe.program_environment(display_name)
+                for scale in SCALES:
+                    check_scaled_run(display, viewer, data, env, pictures, out_dir, scale)
+                check_scaled_run(display, viewer, data, env, pictures, out_dir, 4, fullscreen=True)
+                check_error_box(display, viewer, empty, env)
         print(f"at scales {SCALES} and full screen (scale 4) every block is one colour and the picture equals the"
               " exported one; keys, close box and error box work")
         return 0
     except (probe.Failure, OSError, subprocess.SubprocessError) as failure:
         print("FAILED: " + str(failure), file=sys.stderr)
         return 1
-    finally:
-        if server is not None:
-            probe.stop_xvfb(server)
 
 
 if __name__ == "__main__":

@@ -3,7 +3,7 @@
 // error box, the exit status and the reader's own files work as on the desktop.
 //
 // Needs the built page (build-web/) and the native drelmiks-plate with the sample data set
-// (build-web-host/); scripts/test-web.sh builds both and runs these tests.
+// (the native build in build/); scripts/test-web.sh builds both and runs these tests.
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -16,7 +16,7 @@ const { launch, openPage, waitForKeyWaits, canvasPixels, readPng, pictureDiffere
 
 const repo = path.resolve(__dirname, '..', '..');
 const pageDir = process.env.DRELMIKS_WEB_DIR || path.join(repo, 'build-web');
-const hostDir = process.env.DRELMIKS_HOST_DIR || path.join(repo, 'build-web-host');
+const hostDir = process.env.DRELMIKS_HOST_DIR || path.join(repo, 'build');
 const plateTool = path.join(hostDir, 'drelmiks-plate');
 const sampleDir = path.join(hostDir, 'data');
 const recordSize = 81;
