@@ -209,6 +209,7 @@ void MAAKPLAAT(GeefLysimFrame& v) {
     v.ADRES = WindowStart();
     v.TELLER = 0;
     v.XX = kFirstDayX;
+    UNTVOCH0::LookAtTheFilesAgain();
     d.F.seek(v.ADRES);
 
     GRSCHERM(Yellow, Blue);

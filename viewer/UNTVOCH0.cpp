@@ -28,4 +28,10 @@ void ReadProfileRecord() {
     std::copy(d.RECV.DATA.begin(), d.RECV.DATA.end(), &d.SRECV[1]);
 }
 
+void LookAtTheFilesAgain() {
+    Variables& d = Program().data;
+    d.F.lookAgain();
+    d.FV.lookAgain();
+}
+
 }  // namespace UNTVOCH0
