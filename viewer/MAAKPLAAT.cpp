@@ -164,7 +164,7 @@ void DrawEndOfData(const GeefLysimFrame& v) {
 
 // The day in SREC at column XX, in drawing order: later drawing covers earlier pixels.
 void DrawDay(GeefLysimFrame& v, const DailyText& SREC, int16_t POS) {
-    const DayFields day = DecodeDay(SREC, POS);
+    const records::DayFields day = records::DecodeDay(SREC.view(), POS);
     v.RCAS = day.RCAS;
     v.DRAIN = day.DRAIN;
     v.PEILDAG = day.PEILDAG;

@@ -24,6 +24,8 @@ namespace viewer_tests {
 namespace {
 
 using namespace UNTVOCH1;
+using records::DayFields;
+using records::DecodeDay;
 
 // Positions the plate computes from its geometry are written out below as worked numbers
 // (the surface line at y 135, the lowest line at 445, a bar's end), so that the tests check
