@@ -16,6 +16,7 @@
 #include "surface_correction.h"
 #include "UNTVOCH0.h"
 #include "day_fields.h"
+#include "day_positions.h"
 #include "fields.h"
 #include "plate_geometry.h"
 #include "viewer_fixture.h"
@@ -90,14 +91,17 @@ TEST_F(Plate, AHandWrittenRecordIsCutAtItsFixedPositionsAndItsUnreadCharactersDo
     SetLineStyle(SolidLn, 0, 1);  // as the command bar leaves it between plates
     MAAKPLAAT(v_);
 
-    // The last day drawn leaves its decoded values behind.
-    EXPECT_EQ(v_.RCAS, 12);
-    EXPECT_EQ(v_.DRAIN, 700);
-    EXPECT_TRUE(v_.PEILDAG) << "any flag but 9 means observed";
-    EXPECT_EQ(v_.PEILB, 26);
-    EXPECT_EQ(v_.YRC, 93);
-    EXPECT_EQ(v_.YDR, 396);
-    EXPECT_EQ(v_.YPB, 379);
+    // The last day drawn is the record read last, decoded and placed as the plate drew it.
+    ASSERT_EQ(Program().data.SREC.view(), written);
+    const DayFields day = DecodeDay(written, fields::LysimeterPos(2));
+    const DayPositions at = DayPositionsOf(day, v_.YY0);
+    EXPECT_EQ(day.RCAS, 12);
+    EXPECT_EQ(day.DRAIN, 700);
+    EXPECT_TRUE(day.PEILDAG) << "any flag but 9 means observed";
+    EXPECT_EQ(day.PEILB, 26);
+    EXPECT_EQ(at.YRC, 93);
+    EXPECT_EQ(at.YDR, 396);
+    EXPECT_EQ(at.YPB, 379);
     EXPECT_EQ(Program().data.RECNRV, 0) << "a lone non-blank character: a profile, from record 0";
     EXPECT_TRUE(testing_support::ImagesMatch("hand-written-record", Image(), fromBuilt));
 }
@@ -176,21 +180,35 @@ TEST_F(Plate, ALevelFlagOtherThanNineMakesTheLevelCountEvenWhenTheLevelIsBlank) 
     Open(days);
     MAAKPLAAT(v_);
     EXPECT_EQ(TextMismatch(Image(), DayX(10), 381, "o", kYellow, kBlue, {kContainerBottomY}), "");
-    EXPECT_TRUE(v_.PEILDAG);
-    EXPECT_EQ(v_.PEILB, -125);
-    EXPECT_EQ(v_.YPB, 381 + 360) << "below the window: nothing shows";
+    const DayFields day = DecodeDay(days[92].text(), fields::LysimeterPos(1));
+    EXPECT_TRUE(day.PEILDAG);
+    EXPECT_EQ(day.PEILB, -125);
+    EXPECT_EQ(DayPositionsOf(day, v_.YY0).YPB, 381 + 360) << "below the window: nothing shows";
     const int last = DayX(92);
     EXPECT_EQ(CountPixels(Image(), last, kDayBandBottomY + 1, last + 7, kContainerBottomY - 1, kYellow), 0);
 }
 
-TEST_F(Plate, ADayWithoutALevelLeavesTheLastObservedLevelInTheFrame) {
+TEST_F(Plate, ADayWithoutALevelIsPlacedWithoutAMarkAndTheLastObservedOneKeepsItsOwn) {
     auto days = Days(93);
     days[90].level(1, 140);
     Open(days);
     MAAKPLAAT(v_);
-    EXPECT_FALSE(v_.PEILDAG);
-    EXPECT_EQ(v_.PEILB, 15);
-    EXPECT_EQ(v_.YPB, 405);
+    const DayFields observed = DecodeDay(days[90].text(), fields::LysimeterPos(1));
+    EXPECT_TRUE(observed.PEILDAG);
+    EXPECT_EQ(observed.PEILB, 15);
+    EXPECT_EQ(DayPositionsOf(observed, v_.YY0).YPB, 405);
+    EXPECT_EQ(TextMismatch(Image(), DayX(90), 405, "o", kYellow, kBlue), "");
+    for (const int later : {91, 92}) {
+        SCOPED_TRACE(later);
+        const DayFields day = DecodeDay(days[later].text(), fields::LysimeterPos(1));
+        EXPECT_FALSE(day.PEILDAG);
+        EXPECT_EQ(day.PEILB, 0);
+        EXPECT_EQ(DayPositionsOf(day, v_.YY0).YPB, 0);
+        // No mark anywhere in the day's column between the day band and the drain panel.
+        EXPECT_EQ(CountPixels(Image(), DayX(later), kDayBandBottomY + 1, DayX(later) + 5,
+                              kContainerBottomY - 1, kYellow),
+                  0);
+    }
 }
 
 TEST_F(Plate, PrecipitationBarsRiseFromTheBaseLineByHalfEvenRounding) {
