@@ -1,7 +1,7 @@
 // The moisture profile of one sampling day, drawn around its day column on the plate: the
 // profile's own moisture scale along the surface and gutter lines, the sampling number and a
 // "+" for every depth with a reading of the selected tube, or of the tubes' mean.
-#include <algorithm>
+#include <cstring>
 
 #include "UNTGRAPHICS.h"
 #include "ShortString.h"
@@ -78,7 +78,7 @@ ProfileTable ReadProfile(int16_t PPS) {
     d.RECNRV = records::ProfilePointer(d.SREC.view(), PPS);
     char* RECV = reinterpret_cast<char*>(d.RECV.DATA.data());
     const ProfileTable AV = records::ReadProfileReadings(d.FV, d.RECNRV, PPS, RECV);
-    std::copy(d.RECV.DATA.begin(), d.RECV.DATA.end(), &d.SRECV[1]);
+    std::memcpy(&d.SRECV[1], d.RECV.DATA.data(), d.RECV.DATA.size());
     return AV;
 }
 
