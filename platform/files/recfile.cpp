@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "regular_file.h"
@@ -79,18 +80,19 @@ void RecordFile::read(void* buffer) {
 }
 
 const char* RecordFile::readBlock() {
-    // The size is looked at on every block read, so the file may change while it is open; a
-    // position at or past the whole records also keeps the byte offset from overflowing.
-    const int64_t count = size();
-    if (position_ >= count) RunError(kErrorReadPastEnd);
+    // The read itself finds where the file ends now, so the file may change while it is open.
+    // A position whose block would lie beyond every byte offset is past the end of any file.
+    const int64_t beyond = (INT64_MAX - kBlockBytes) / recordSize_;
+    if (position_ >= beyond) RunError(kErrorReadPastEnd);
     int error = 0;
     const char* record = blocks_.get(
-        position_, count,
+        position_, beyond,
         [this](int64_t offset, char* to, size_t bytes, int& e) { return ReadAt(fd_, offset, to, bytes, e); },
         error);
-    if (record) return record;
     if (error != 0) Fail(error);
-    RunError(kErrorReadPastEnd);  // fewer bytes than the size promised: the file shrank under us
+    if (blocks_.heldEnd() - position_ < blocks_.perBlock()) knownCount_ = blocks_.heldEnd();
+    if (!record) RunError(kErrorReadPastEnd);
+    return record;
 }
 
 bool RecordFile::eof() const { return position_ >= knownCount_ && position_ >= size(); }

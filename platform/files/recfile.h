@@ -30,7 +30,8 @@ public:
     // Reads the record at the position into `buffer` (recordSize bytes) and moves on by one.
     void read(void* buffer);
     // True when the position is at or past the number of whole records. The file is looked
-    // at again only when the position has reached the count last seen.
+    // at again only when the position has reached the count last seen: its size, or the end
+    // of the file that a read met.
     bool eof() const;
     // Records already read are kept, also across seeks, until this is called: from then on
     // every record is read from the file as it is now. A reader that may see the file change

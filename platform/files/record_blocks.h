@@ -42,6 +42,11 @@ public:
         return find(index);
     }
 
+    // Records a block read asks for, and one past the last record held: a block read that held
+    // fewer than it asked for met the file's end.
+    int64_t perBlock() const { return perBlock_; }
+    int64_t heldEnd() const { return first_ + held_; }
+
     // The next record needed is read from the file again.
     void forget() { held_ = 0; }
 

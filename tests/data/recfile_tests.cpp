@@ -89,6 +89,20 @@ TEST(RecordFile, KeepsWhatItReadAcrossSeeksUntilItLooksAgain) {
     EXPECT_EQ(RunErrorCode([&] { ReadRecord(file); }), 100);
 }
 
+// A read that meets the file's end tells where the file ends now, so the end-of-file test
+// looks at a file that shrank at its new end and not only at the count it saw before.
+TEST(RecordFile, AReadThatMeetsTheEndOfAShrunkenFileMovesItsEndThere) {
+    ScopedWorkDir dir;
+    WriteFile("F", Records(5));
+    RecordFile file;
+    file.open("F", 4);
+    std::filesystem::resize_file("F", 2 * 4 + 1);
+    file.seek(1);
+    EXPECT_EQ(ReadRecord(file), "BBBB");
+    EXPECT_TRUE(file.eof());
+    EXPECT_EQ(RunErrorCode([&] { ReadRecord(file); }), 100);
+}
+
 struct ReadCase {
     const char* name;
     int64_t position;
