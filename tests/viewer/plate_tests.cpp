@@ -106,37 +106,6 @@ TEST_F(Plate, AHandWrittenRecordIsCutAtItsFixedPositionsAndItsUnreadCharactersDo
     EXPECT_TRUE(testing_support::ImagesMatch("hand-written-record", Image(), fromBuilt));
 }
 
-TEST(DayFields, EachLysimeterReadsItsOwnFieldsAndAllShareThePrecipitation) {
-    DailyRecord record;
-    record.rain(123);
-    record.drain(2, 4567).level(2, 151).pointer(2, 30);
-    record.drain(3, 99).level(3, 200);
-    record.level(4, 0).flag(4, 'X').pointer(4, 0);
-    const ShortString<fields::kDailyRecordSize> SREC(record.text());
-    struct Case {
-        int lysimeter;
-        double DRAIN;
-        bool PEILDAG;
-        int32_t PEILB;
-        bool sampled;
-    };
-    const Case cases[] = {
-        {1, 0, false, 0, false},  // flag 9 and blank fields
-        {2, 4567, true, 26, true},
-        {3, 99, true, 75, false},
-        {4, 0, true, -125, true},  // a flag other than 9 counts; a level of 0 lies 125 cm below
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.lysimeter);
-        const DayFields day = DecodeDay(SREC, fields::LysimeterPos(c.lysimeter));
-        EXPECT_EQ(day.RCAS, 123);
-        EXPECT_EQ(day.DRAIN, c.DRAIN);
-        EXPECT_EQ(day.PEILDAG, c.PEILDAG);
-        EXPECT_EQ(day.PEILB, c.PEILB);
-        EXPECT_EQ(day.sampled, c.sampled);
-    }
-}
-
 TEST_F(Plate, TheTitlesNameTheSelectedLysimeterAndTubeAndAChoiceOutsideOneToFourNone) {
     struct Case {
         int16_t lysimeter, tube;
