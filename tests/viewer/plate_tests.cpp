@@ -106,6 +106,19 @@ TEST_F(Plate, AHandWrittenRecordIsCutAtItsFixedPositionsAndItsUnreadCharactersDo
     EXPECT_TRUE(testing_support::ImagesMatch("hand-written-record", Image(), fromBuilt));
 }
 
+TEST(IntText, RightAlignsTheDecimalDigitsInTheWidthAndNeverCutsThem) {
+    struct Case {
+        int64_t value;
+        int width;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 3, "  0"}, {40, 3, " 40"}, {358, 3, "358"}, {1234, 3, "1234"}, {-5, 3, " -5"},
+        {7, 0, "7"},   {170, 0, "170"}, {INT64_MIN, 0, "-9223372036854775808"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IntText(c.value, c.width), c.text) << c.value << " in " << c.width;
+}
+
 TEST_F(Plate, TheTitlesNameTheSelectedLysimeterAndTubeAndAChoiceOutsideOneToFourNone) {
     struct Case {
         int16_t lysimeter, tube;
