@@ -8,6 +8,7 @@
 #include "UNTGRAPHICS.h"
 #include "WinGraph.h"
 #include "keys.h"
+#include "error_code.h"
 #include "image_compare.h"
 #include "GEEFPROFIEL.h"
 #include "IntText.h"
@@ -437,6 +438,52 @@ TEST_F(Plate, EachProfileDayGetsItsOwnProfile) {
 }
 
 // The window start rule, observed through the plate: its window and the signals it sounds.
+// A day that ends the run mid-plate: the days before it stay drawn, and of its own only what
+// comes before the failing step.
+struct MidPlateFault {
+    const char* name;
+    void (*spoil)(DailyRecord& day);
+    int error;
+    bool rainBarDrawn, drainBarDrawn;  // of the failing day
+};
+
+class PlateMidPlateFault : public ViewerTest, public testing::WithParamInterface<MidPlateFault> {};
+
+TEST_P(PlateMidPlateFault, LeavesTheDaysBeforeItAndTheStepsBeforeTheFailureDrawn) {
+    constexpr int kFault = 40;
+    auto days = Days(93);
+    for (DailyRecord& day : days) day.rain(100).drain(1, 700);  // bars up to y 80 and down to 395
+    GetParam().spoil(days[kFault]);
+    Open(days, std::vector<ProfileRecord>(20));
+    EXPECT_EQ(RunErrorCode([&] { MAAKPLAAT(v_); }), GetParam().error);
+
+    const auto rainBar = [&](int day) {
+        return CountPixels(Image(), DayX(day) + 1, 80, DayX(day) + 5, 94, kYellow);
+    };
+    const auto drainBar = [&](int day) {
+        return CountPixels(Image(), DayX(day) + 1, 386, DayX(day) + 5, 395, kYellow);
+    };
+    for (const int before : {0, kFault - 1}) {
+        EXPECT_EQ(rainBar(before), 5 * 15) << before;
+        EXPECT_EQ(drainBar(before), 5 * 10) << before;
+    }
+    EXPECT_EQ(rainBar(kFault), GetParam().rainBarDrawn ? 5 * 15 : 0);
+    EXPECT_EQ(drainBar(kFault), GetParam().drainBarDrawn ? 5 * 10 : 0);
+    EXPECT_EQ(rainBar(kFault + 1), 0);
+    EXPECT_EQ(drainBar(kFault + 1), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, PlateMidPlateFault,
+    testing::Values(
+        // 1.5e98 pixels high: no integer holds it.
+        MidPlateFault{"PrecipitationBeyondAnyInteger", [](DailyRecord& d) { d.rain("9E99"); }, 201, false, false},
+        // 1.35e8 pixels down: a 32-bit end, but no pixel row.
+        MidPlateFault{"DrainBeyondAnyPixelRow", [](DailyRecord& d) { d.drain(1, "9E9"); }, 201, true, false},
+        // Its profile records lie past the file's end; the profile comes after the bars.
+        MidPlateFault{"ProfilePastTheFile", [](DailyRecord& d) { d.pointer(1, 99999); }, 100, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class PlateWindow : public ViewerTest {
 protected:
     // Confirms the command of `cell` in the command bar, then draws the plate; returns the
