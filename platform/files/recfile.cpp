@@ -80,6 +80,7 @@ void RecordFile::read(void* buffer) {
 }
 
 const char* RecordFile::readBlock() {
+    assert(isOpen() && "record file used before it was opened");
     // The read itself finds where the file ends now, so the file may change while it is open.
     // A position whose block would lie beyond every byte offset is past the end of any file.
     const int64_t beyond = (INT64_MAX - kBlockBytes) / recordSize_;
