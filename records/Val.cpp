@@ -9,6 +9,9 @@
 
 namespace {
 
+// Decimal digits that every int64 below 10^15 holds, and every double holds exactly.
+constexpr std::size_t kExactDigits = 15;
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -60,6 +63,17 @@ double ValReal(std::string_view text, int& errorPos) {
         return 0;
     }
 
+    const bool negative = text[start] == '-';
+    // A whole number of up to 15 digits is exactly a double: no rounding to leave to
+    // from_chars. The record fields are such numbers.
+    if (digits <= kExactDigits && i - mantissa == digits) {
+        int64_t whole = 0;
+        for (std::size_t d = mantissa; d < i; ++d) whole = whole * 10 + (text[d] - '0');
+        errorPos = 0;
+        const double value = double(whole);
+        return negative ? -value : value;
+    }
+
     // The text is well formed, so from_chars can only fail on a magnitude that double cannot
     // hold (overflow to infinity or underflow to zero): such a number counts as no number.
     double value = 0;
@@ -81,7 +95,7 @@ double ValReal(std::string_view text, int& errorPos) {
         return 0;
     }
     errorPos = 0;
-    return text[start] == '-' ? -value : value;
+    return negative ? -value : value;
 }
 
 int32_t ValInt(std::string_view text, int& errorPos) {

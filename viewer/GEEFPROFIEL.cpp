@@ -1,9 +1,10 @@
 // The moisture profile of one sampling day, drawn around its day column on the plate: the
 // profile's own moisture scale along the surface and gutter lines, the sampling number and a
 // "+" for every depth with a reading of the selected tube, or of the tubes' mean.
+#include <cstring>
+
 #include "UNTGRAPHICS.h"
 #include "ShortString.h"
-#include "Val.h"
 #include "WinGraph.h"
 #include "checked.h"
 #include "extended.h"
@@ -73,27 +74,11 @@ void DrawReadings(const GeefLysimFrame& v, int16_t BUIS, int16_t X00, const Prof
 }  // namespace
 
 ProfileTable ReadProfile(int16_t PPS) {
-    using UNTVOCH0::ReadProfileRecord;
     UNTVOCH0::Variables& d = Program().data;
-    // Row 0: readings above 0 per depth; rows 1 to 3: tubes A, B, C; row 4: sum, then mean.
-    ProfileTable AV{};
-    const int16_t BX = int16_t(fields::TubeCountAt(PPS));
-
-    int FC = 0;  // parse error position, never examined
-    d.RECNRV = ValInt(d.SREC.copy(Add(PPS, fields::kPointerOffset), fields::kPointerWidth), FC);
-    d.FV.seek(d.RECNRV);
-    for (int16_t BB = 1; BB <= BX; ++BB) {
-        ReadProfileRecord();
-        for (int16_t PP = 0; PP <= 14; ++PP) {
-            const int32_t GG = ValInt(d.SRECV.copy(fields::ReadingPos(PP), fields::kReadingWidth), FC);
-            AV[BB][PP] = GG;
-            AV[4][PP] = AV[4][PP] + GG;  // every reading, whatever its sign
-            if (GG > 0) AV[0][PP] = AV[0][PP] + 1;
-        }
-    }
-    // The mean divides by the readings above 0 only; without any, the sum stays (0 or less).
-    for (int16_t PP = 0; PP <= 14; ++PP)
-        if (AV[0][PP] > 0) AV[4][PP] = AV[4][PP] / AV[0][PP];
+    d.RECNRV = records::ProfilePointer(d.SREC.view(), PPS);
+    char* RECV = reinterpret_cast<char*>(d.RECV.DATA.data());
+    const ProfileTable AV = records::ReadProfileReadings(d.FV, d.RECNRV, PPS, RECV);
+    std::memcpy(&d.SRECV[1], d.RECV.DATA.data(), d.RECV.DATA.size());
     return AV;
 }
 

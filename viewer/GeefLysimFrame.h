@@ -1,6 +1,7 @@
 #pragma once
-// The working state the viewer's procedures share while the viewer runs: the plate, its
-// moisture profiles and the command bar read and write it.
+// The working state the viewer's procedures share while the viewer runs: the command bar's
+// cursor and, set by the plate for its moisture profiles, the plate's window and geometry. A
+// day's own values are not kept here: the plate decodes and places each day as it draws it.
 #include <cstdint>
 
 namespace UNTVOCH1 {
@@ -16,10 +17,6 @@ struct GeefLysimFrame {
     int32_t YY0 = 0;       // container-bottom line
     int32_t YYOP = 0;      // soil-surface line
     int32_t YYVV = 0;      // lowest base line
-    int32_t YRC = 0, YDR = 0, YPB = 0;  // precipitation bar top, drain bar bottom, level mark
-    double RCAS = 0, DRAIN = 0;
-    int32_t PEILB = 0;     // free water on the container bottom, cm
-    bool PEILDAG = false;  // a level was observed on the day
 };
 
 }  // namespace UNTVOCH1

@@ -16,6 +16,7 @@
 #include "UNTPROGDELEN.h"
 #include "UNTVOCH0.h"
 #include "day_fields.h"
+#include "day_positions.h"
 #include "fields.h"
 #include "plate_geometry.h"
 #include "surface_correction.h"
@@ -101,35 +102,18 @@ void DrawFrame(const GeefLysimFrame& v, bool COR, const Captions& c) {
     OutTextXY(kWaterCaptionX, kWaterCaptionY, c.SWATER);
 }
 
-// Both bars' ends are computed before either bar is drawn.
-void ScaleBars(GeefLysimFrame& v) {
-    v.YRC = Checked<int32_t>(Sub(Y0, RoundEven(Extended(v.RCAS) * SCHAAL)));
-    v.YDR = Checked<int32_t>(
-        Add(v.YY0, RoundEven(Extended(v.DRAIN) * SCHAAL / kDrainPerTenth)));
-}
-
-// A negative value gives corners in the wrong order, and the bar is not drawn.
-void DrawPrecipitationBar(const GeefLysimFrame& v) {
-    Bar(Px(Add(v.XX, kBarLeft)), Px(v.YRC), Px(Add(v.XX, kBarRight)), Y0);
-}
-
-void DrawDrainBar(const GeefLysimFrame& v) {
-    Bar(Px(Add(v.XX, kBarLeft)), Px(v.YY0), Px(Add(v.XX, kBarRight)), Px(v.YDR));
+// Each bar covers columns 1 to 5 of its day. A negative value gives corners in the wrong
+// order, and the bar is not drawn.
+void DrawBars(const GeefLysimFrame& v, const DayPositions& at) {
+    const int16_t left = Px(Add(v.XX, kBarLeft)), right = Px(Add(v.XX, kBarRight));
+    Bar(left, Px(at.YRC), right, Y0);
+    Bar(left, Px(v.YY0), right, Px(at.YDR));
 }
 
 // The observed free water: low levels as "o" on the free-water scale, higher ones as "*" at
 // their height in the soil panel.
-void DrawFreeWater(GeefLysimFrame& v) {
-    const int32_t bottom = Checked<int32_t>(Sub(v.YY0, kLineLabelRise));
-    if (v.PEILB < kFreeWaterScaleLimit) {
-        const Extended height =
-            Extended(Sub(v.PEILB, kFreeWaterScaleCm)) * SCHAAL * kDrainScaleTenths / kFreeWaterScaleCm;
-        v.YPB = Checked<int32_t>(Sub(bottom, RoundEven(height)));
-        OutTextXY(v.XX, Px(v.YPB), "o");
-    } else {
-        v.YPB = Checked<int32_t>(Sub(bottom, v.PEILB));
-        OutTextXY(v.XX, Px(v.YPB), "*");
-    }
+void DrawFreeWater(const GeefLysimFrame& v, const records::DayFields& day, const DayPositions& at) {
+    OutTextXY(v.XX, Px(at.YPB), OnFreeWaterScale(day.PEILB) ? "o" : "*");
 }
 
 // The day band: a tick on Sundays, a star for precipitation codes 5 to 7.
@@ -162,18 +146,13 @@ void DrawEndOfData(const GeefLysimFrame& v) {
     Line(x, Px(v.YYVV), x, Px(v.YY0));
 }
 
-// The day in SREC at column XX, in drawing order: later drawing covers earlier pixels.
+// The day in SREC at column XX, in drawing order: later drawing covers earlier pixels. Both
+// bars' ends are computed before either bar is drawn.
 void DrawDay(GeefLysimFrame& v, const DailyText& SREC, int16_t POS) {
-    const DayFields day = DecodeDay(SREC, POS);
-    v.RCAS = day.RCAS;
-    v.DRAIN = day.DRAIN;
-    v.PEILDAG = day.PEILDAG;
-    if (day.PEILDAG) v.PEILB = day.PEILB;  // otherwise the last observed level stays
-
-    ScaleBars(v);
-    DrawPrecipitationBar(v);
-    DrawDrainBar(v);
-    if (v.PEILDAG) DrawFreeWater(v);
+    const records::DayFields day = records::DecodeDay(SREC.view(), POS);
+    const DayPositions at = DayPositionsOf(day, v.YY0);
+    DrawBars(v, at);
+    if (day.PEILDAG) DrawFreeWater(v, day, at);
     DrawDayBand(v, SREC);
     if (day.sampled) GEEFPROFIEL(v, POS);
     if (SREC.copy(fields::kDayOfMonth, fields::kDayOfMonthWidth) == "01") DrawMonthLine(v, SREC);
@@ -209,6 +188,7 @@ void MAAKPLAAT(GeefLysimFrame& v) {
     v.ADRES = WindowStart();
     v.TELLER = 0;
     v.XX = kFirstDayX;
+    UNTVOCH0::LookAtTheFilesAgain();
     d.F.seek(v.ADRES);
 
     GRSCHERM(Yellow, Blue);

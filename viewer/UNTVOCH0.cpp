@@ -1,6 +1,6 @@
 #include "UNTVOCH0.h"
 
-#include <algorithm>
+#include <cstring>
 
 #include "ProgramState.h"
 #include "checked.h"
@@ -19,13 +19,19 @@ void UNTVOCH0_INIT() {
 void ReadDailyRecord() {
     Variables& d = Program().data;
     d.F.read(d.REC.DATA.data());
-    std::copy(d.REC.DATA.begin(), d.REC.DATA.end(), &d.SREC[1]);
+    std::memcpy(&d.SREC[1], d.REC.DATA.data(), d.REC.DATA.size());
 }
 
 void ReadProfileRecord() {
     Variables& d = Program().data;
     d.FV.read(d.RECV.DATA.data());
-    std::copy(d.RECV.DATA.begin(), d.RECV.DATA.end(), &d.SRECV[1]);
+    std::memcpy(&d.SRECV[1], d.RECV.DATA.data(), d.RECV.DATA.size());
+}
+
+void LookAtTheFilesAgain() {
+    Variables& d = Program().data;
+    d.F.lookAgain();
+    d.FV.lookAgain();
 }
 
 }  // namespace UNTVOCH0

@@ -19,4 +19,8 @@ void UNTVOCH0_INIT();
 void ReadDailyRecord();
 void ReadProfileRecord();
 
+// Each plate reads both files as they are at its start: records read for an earlier plate are
+// read again.
+void LookAtTheFilesAgain();
+
 }  // namespace UNTVOCH0

@@ -49,7 +49,17 @@ inline int64_t RoundEven(long double value) {
     if (!std::isfinite(value)) RunError(kErrorRange);
     // Well inside int64 the rounded value fits whatever it is, and llrintl is the fast way
     // (nearbyintl saves and restores the floating-point environment on every call).
-    if (value > -0x1p62L && value < 0x1p62L) return std::llrintl(value);  // nearest, ties to even
+    if (value > -0x1p62L && value < 0x1p62L) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+        // What llrintl does on the x87 unit, without the call into the maths library: store
+        // the value rounded by the control word, which stays at nearest, ties to even.
+        long long rounded;
+        asm("fistpll %0" : "=m"(rounded) : "t"(value) : "st");
+        return rounded;
+#else
+        return std::llrintl(value);  // nearest, ties to even
+#endif
+    }
     // Near the ends, rounded first, so the range is checked on the integer itself; 2^63 is
     // exact in any format.
     const long double rounded = std::nearbyintl(value);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "regular_file.h"
@@ -21,7 +22,8 @@ int ErrorNumber(int error) {
 
 [[noreturn]] void Fail(int error) { RunError(ErrorNumber(error)); }
 
-constexpr int64_t kAheadBytes = 8192;
+// A plate's window of daily records, or the profile records of most of its sampling days.
+constexpr int64_t kBlockBytes = 8192;
 
 }  // namespace
 
@@ -41,7 +43,7 @@ void RecordFile::open(const std::string& path, int32_t recordSize) {
     recordSize_ = recordSize;
     position_ = 0;
     knownCount_ = bytes / recordSize_;
-    aheadCount_ = 0;
+    blocks_ = RecordBlocks(recordSize_, kBlockBytes);
 }
 
 void RecordFile::close() {
@@ -50,7 +52,7 @@ void RecordFile::close() {
     recordSize_ = 0;
     position_ = 0;
     knownCount_ = 0;
-    aheadCount_ = 0;
+    blocks_.forget();
 }
 
 int64_t RecordFile::size() const {
@@ -68,30 +70,30 @@ void RecordFile::seek(int64_t n) {
     // seek to a negative offset.
     if (n < 0) Fail(EINVAL);
     position_ = n;
-    aheadCount_ = 0;  // every positioning reads the file afresh
 }
 
 void RecordFile::read(void* buffer) {
-    if (position_ < aheadFirst_ || position_ >= aheadFirst_ + aheadCount_) readAhead();
-    std::memcpy(buffer, ahead_.data() + (position_ - aheadFirst_) * recordSize_, size_t(recordSize_));
+    const char* record = blocks_.find(position_);
+    if (!record) record = readBlock();
+    std::memcpy(buffer, record, size_t(recordSize_));
     ++position_;
 }
 
-void RecordFile::readAhead() {
-    // The size is looked at on every read ahead, so the file may change while it is open; a
-    // position at or past the whole records also keeps the byte offset below from overflowing.
-    const int64_t count = size();
-    if (position_ >= count) RunError(kErrorReadPastEnd);
-    const int64_t records = std::min(count - position_, std::max<int64_t>(1, kAheadBytes / recordSize_));
-    const int64_t bytes = records * recordSize_;
-    ahead_.resize(size_t(bytes));
+const char* RecordFile::readBlock() {
+    assert(isOpen() && "record file used before it was opened");
+    // The read itself finds where the file ends now, so the file may change while it is open.
+    // A position whose block would lie beyond every byte offset is past the end of any file.
+    const int64_t beyond = (INT64_MAX - kBlockBytes) / recordSize_;
+    if (position_ >= beyond) RunError(kErrorReadPastEnd);
     int error = 0;
-    // Fewer bytes than asked for: the file shrank under us.
-    const int64_t done = ReadAt(fd_, position_ * recordSize_, ahead_.data(), size_t(bytes), error);
-    if (done < 0) Fail(error);
-    aheadFirst_ = position_;
-    aheadCount_ = done / recordSize_;
-    if (aheadCount_ == 0) RunError(kErrorReadPastEnd);
+    const char* record = blocks_.get(
+        position_, beyond,
+        [this](int64_t offset, char* to, size_t bytes, int& e) { return ReadAt(fd_, offset, to, bytes, e); },
+        error);
+    if (error != 0) Fail(error);
+    if (blocks_.heldEnd() - position_ < blocks_.perBlock()) knownCount_ = blocks_.heldEnd();
+    if (!record) RunError(kErrorReadPastEnd);
+    return record;
 }
 
 bool RecordFile::eof() const { return position_ >= knownCount_ && position_ >= size(); }

@@ -5,7 +5,8 @@
 // Only a regular file is a record file.
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "record_blocks.h"
 
 class RecordFile {
 public:
@@ -29,19 +30,22 @@ public:
     // Reads the record at the position into `buffer` (recordSize bytes) and moves on by one.
     void read(void* buffer);
     // True when the position is at or past the number of whole records. The file is looked
-    // at again only when the position has reached the count last seen.
+    // at again only when the position has reached the count last seen: its size, or the end
+    // of the file that a read met.
     bool eof() const;
+    // Records already read are kept, also across seeks, until this is called: from then on
+    // every record is read from the file as it is now. A reader that may see the file change
+    // calls it before each pass over the file.
+    void lookAgain() { blocks_.forget(); }
 
 private:
-    void readAhead();
+    const char* readBlock();
 
     int fd_ = -1;
     int32_t recordSize_ = 0;
     int64_t position_ = 0;
     mutable int64_t knownCount_ = 0;  // whole records when the file was last looked at
-    // Consecutive records from aheadFirst_ on, read by one system call and kept until the
-    // next seek, so a run of sequential reads costs one call instead of one per record.
-    std::vector<char> ahead_;
-    int64_t aheadFirst_ = 0;
-    int64_t aheadCount_ = 0;
+    // Consecutive records read by one system call, so a run of sequential reads, or reads
+    // that come back to the same records, cost one call instead of one per record.
+    RecordBlocks blocks_{1, 0};
 };

@@ -70,6 +70,39 @@ TEST(RecordFile, SeesTheFileAsItIsNow) {
     EXPECT_EQ(ReadRecord(file), "BBBB");
 }
 
+// Records once read are read again from the held block, also after a seek, until the reader
+// asks to look again; then the file's present bytes and size count.
+TEST(RecordFile, KeepsWhatItReadAcrossSeeksUntilItLooksAgain) {
+    ScopedWorkDir dir;
+    WriteFile("F", Records(3));
+    RecordFile file;
+    file.open("F", 4);
+    file.seek(2);
+    EXPECT_EQ(ReadRecord(file), "CCCC");
+    WriteFile("F", "abcdefgh");  // rewritten in place, one record shorter
+    file.seek(2);
+    EXPECT_EQ(ReadRecord(file), "CCCC") << "held";
+    file.lookAgain();
+    file.seek(1);
+    EXPECT_EQ(ReadRecord(file), "efgh");
+    EXPECT_TRUE(file.eof());
+    EXPECT_EQ(RunErrorCode([&] { ReadRecord(file); }), 100);
+}
+
+// A read that meets the file's end tells where the file ends now, so the end-of-file test
+// looks at a file that shrank at its new end and not only at the count it saw before.
+TEST(RecordFile, AReadThatMeetsTheEndOfAShrunkenFileMovesItsEndThere) {
+    ScopedWorkDir dir;
+    WriteFile("F", Records(5));
+    RecordFile file;
+    file.open("F", 4);
+    std::filesystem::resize_file("F", 2 * 4 + 1);
+    file.seek(1);
+    EXPECT_EQ(ReadRecord(file), "BBBB");
+    EXPECT_TRUE(file.eof());
+    EXPECT_EQ(RunErrorCode([&] { ReadRecord(file); }), 100);
+}
+
 struct ReadCase {
     const char* name;
     int64_t position;

@@ -95,6 +95,10 @@ INSTANTIATE_TEST_SUITE_P(Fields, ValRealTest, testing::Values(
     RealCase{"nan", 0, 1},
     RealCase{"1e999", 0, 1},  // beyond the range of a double: no number
     RealCase{" -1e999", 0, 2},
-    RealCase{"  1e-999", 0, 3}));
+    RealCase{"  1e-999", 0, 3},
+    RealCase{"999999999999999", 999999999999999, 0},  // every digit kept
+    RealCase{"-000000000000007", -7, 0},
+    RealCase{"9007199254740993", 9007199254740992, 0},  // 2^53 + 1: rounded to the even neighbour
+    RealCase{"12345678901234567", 12345678901234568, 0}));
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "UNTGRAPHICS.h"
 #include "WinGraph.h"
 #include "keys.h"
+#include "error_code.h"
 #include "image_compare.h"
 #include "GEEFPROFIEL.h"
 #include "IntText.h"
@@ -16,6 +17,7 @@
 #include "surface_correction.h"
 #include "UNTVOCH0.h"
 #include "day_fields.h"
+#include "day_positions.h"
 #include "fields.h"
 #include "plate_geometry.h"
 #include "viewer_fixture.h"
@@ -24,6 +26,8 @@ namespace viewer_tests {
 namespace {
 
 using namespace UNTVOCH1;
+using records::DayFields;
+using records::DecodeDay;
 
 // Positions the plate computes from its geometry are written out below as worked numbers
 // (the surface line at y 135, the lowest line at 445, a bar's end), so that the tests check
@@ -88,47 +92,32 @@ TEST_F(Plate, AHandWrittenRecordIsCutAtItsFixedPositionsAndItsUnreadCharactersDo
     SetLineStyle(SolidLn, 0, 1);  // as the command bar leaves it between plates
     MAAKPLAAT(v_);
 
-    // The last day drawn leaves its decoded values behind.
-    EXPECT_EQ(v_.RCAS, 12);
-    EXPECT_EQ(v_.DRAIN, 700);
-    EXPECT_TRUE(v_.PEILDAG) << "any flag but 9 means observed";
-    EXPECT_EQ(v_.PEILB, 26);
-    EXPECT_EQ(v_.YRC, 93);
-    EXPECT_EQ(v_.YDR, 396);
-    EXPECT_EQ(v_.YPB, 379);
+    // The last day drawn is the record read last, decoded and placed as the plate drew it.
+    ASSERT_EQ(Program().data.SREC.view(), written);
+    const DayFields day = DecodeDay(written, fields::LysimeterPos(2));
+    const DayPositions at = DayPositionsOf(day, v_.YY0);
+    EXPECT_EQ(day.RCAS, 12);
+    EXPECT_EQ(day.DRAIN, 700);
+    EXPECT_TRUE(day.PEILDAG) << "any flag but 9 means observed";
+    EXPECT_EQ(day.PEILB, 26);
+    EXPECT_EQ(at.YRC, 93);
+    EXPECT_EQ(at.YDR, 396);
+    EXPECT_EQ(at.YPB, 379);
     EXPECT_EQ(Program().data.RECNRV, 0) << "a lone non-blank character: a profile, from record 0";
     EXPECT_TRUE(testing_support::ImagesMatch("hand-written-record", Image(), fromBuilt));
 }
 
-TEST(DayFields, EachLysimeterReadsItsOwnFieldsAndAllShareThePrecipitation) {
-    DailyRecord record;
-    record.rain(123);
-    record.drain(2, 4567).level(2, 151).pointer(2, 30);
-    record.drain(3, 99).level(3, 200);
-    record.level(4, 0).flag(4, 'X').pointer(4, 0);
-    const ShortString<fields::kDailyRecordSize> SREC(record.text());
+TEST(IntText, RightAlignsTheDecimalDigitsInTheWidthAndNeverCutsThem) {
     struct Case {
-        int lysimeter;
-        double DRAIN;
-        bool PEILDAG;
-        int32_t PEILB;
-        bool sampled;
+        int64_t value;
+        int width;
+        const char* text;
     };
     const Case cases[] = {
-        {1, 0, false, 0, false},  // flag 9 and blank fields
-        {2, 4567, true, 26, true},
-        {3, 99, true, 75, false},
-        {4, 0, true, -125, true},  // a flag other than 9 counts; a level of 0 lies 125 cm below
+        {0, 3, "  0"}, {40, 3, " 40"}, {358, 3, "358"}, {1234, 3, "1234"}, {-5, 3, " -5"},
+        {7, 0, "7"},   {170, 0, "170"}, {INT64_MIN, 0, "-9223372036854775808"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.lysimeter);
-        const DayFields day = DecodeDay(SREC, fields::LysimeterPos(c.lysimeter));
-        EXPECT_EQ(day.RCAS, 123);
-        EXPECT_EQ(day.DRAIN, c.DRAIN);
-        EXPECT_EQ(day.PEILDAG, c.PEILDAG);
-        EXPECT_EQ(day.PEILB, c.PEILB);
-        EXPECT_EQ(day.sampled, c.sampled);
-    }
+    for (const Case& c : cases) EXPECT_EQ(IntText(c.value, c.width), c.text) << c.value << " in " << c.width;
 }
 
 TEST_F(Plate, TheTitlesNameTheSelectedLysimeterAndTubeAndAChoiceOutsideOneToFourNone) {
@@ -174,21 +163,35 @@ TEST_F(Plate, ALevelFlagOtherThanNineMakesTheLevelCountEvenWhenTheLevelIsBlank) 
     Open(days);
     MAAKPLAAT(v_);
     EXPECT_EQ(TextMismatch(Image(), DayX(10), 381, "o", kYellow, kBlue, {kContainerBottomY}), "");
-    EXPECT_TRUE(v_.PEILDAG);
-    EXPECT_EQ(v_.PEILB, -125);
-    EXPECT_EQ(v_.YPB, 381 + 360) << "below the window: nothing shows";
+    const DayFields day = DecodeDay(days[92].text(), fields::LysimeterPos(1));
+    EXPECT_TRUE(day.PEILDAG);
+    EXPECT_EQ(day.PEILB, -125);
+    EXPECT_EQ(DayPositionsOf(day, v_.YY0).YPB, 381 + 360) << "below the window: nothing shows";
     const int last = DayX(92);
     EXPECT_EQ(CountPixels(Image(), last, kDayBandBottomY + 1, last + 7, kContainerBottomY - 1, kYellow), 0);
 }
 
-TEST_F(Plate, ADayWithoutALevelLeavesTheLastObservedLevelInTheFrame) {
+TEST_F(Plate, ADayWithoutALevelIsPlacedWithoutAMarkAndTheLastObservedOneKeepsItsOwn) {
     auto days = Days(93);
     days[90].level(1, 140);
     Open(days);
     MAAKPLAAT(v_);
-    EXPECT_FALSE(v_.PEILDAG);
-    EXPECT_EQ(v_.PEILB, 15);
-    EXPECT_EQ(v_.YPB, 405);
+    const DayFields observed = DecodeDay(days[90].text(), fields::LysimeterPos(1));
+    EXPECT_TRUE(observed.PEILDAG);
+    EXPECT_EQ(observed.PEILB, 15);
+    EXPECT_EQ(DayPositionsOf(observed, v_.YY0).YPB, 405);
+    EXPECT_EQ(TextMismatch(Image(), DayX(90), 405, "o", kYellow, kBlue), "");
+    for (const int later : {91, 92}) {
+        SCOPED_TRACE(later);
+        const DayFields day = DecodeDay(days[later].text(), fields::LysimeterPos(1));
+        EXPECT_FALSE(day.PEILDAG);
+        EXPECT_EQ(day.PEILB, 0);
+        EXPECT_EQ(DayPositionsOf(day, v_.YY0).YPB, 0);
+        // No mark anywhere in the day's column between the day band and the drain panel.
+        EXPECT_EQ(CountPixels(Image(), DayX(later), kDayBandBottomY + 1, DayX(later) + 5,
+                              kContainerBottomY - 1, kYellow),
+                  0);
+    }
 }
 
 TEST_F(Plate, PrecipitationBarsRiseFromTheBaseLineByHalfEvenRounding) {
@@ -435,6 +438,52 @@ TEST_F(Plate, EachProfileDayGetsItsOwnProfile) {
 }
 
 // The window start rule, observed through the plate: its window and the signals it sounds.
+// A day that ends the run mid-plate: the days before it stay drawn, and of its own only what
+// comes before the failing step.
+struct MidPlateFault {
+    const char* name;
+    void (*spoil)(DailyRecord& day);
+    int error;
+    bool rainBarDrawn, drainBarDrawn;  // of the failing day
+};
+
+class PlateMidPlateFault : public ViewerTest, public testing::WithParamInterface<MidPlateFault> {};
+
+TEST_P(PlateMidPlateFault, LeavesTheDaysBeforeItAndTheStepsBeforeTheFailureDrawn) {
+    constexpr int kFault = 40;
+    auto days = Days(93);
+    for (DailyRecord& day : days) day.rain(100).drain(1, 700);  // bars up to y 80 and down to 395
+    GetParam().spoil(days[kFault]);
+    Open(days, std::vector<ProfileRecord>(20));
+    EXPECT_EQ(RunErrorCode([&] { MAAKPLAAT(v_); }), GetParam().error);
+
+    const auto rainBar = [&](int day) {
+        return CountPixels(Image(), DayX(day) + 1, 80, DayX(day) + 5, 94, kYellow);
+    };
+    const auto drainBar = [&](int day) {
+        return CountPixels(Image(), DayX(day) + 1, 386, DayX(day) + 5, 395, kYellow);
+    };
+    for (const int before : {0, kFault - 1}) {
+        EXPECT_EQ(rainBar(before), 5 * 15) << before;
+        EXPECT_EQ(drainBar(before), 5 * 10) << before;
+    }
+    EXPECT_EQ(rainBar(kFault), GetParam().rainBarDrawn ? 5 * 15 : 0);
+    EXPECT_EQ(drainBar(kFault), GetParam().drainBarDrawn ? 5 * 10 : 0);
+    EXPECT_EQ(rainBar(kFault + 1), 0);
+    EXPECT_EQ(drainBar(kFault + 1), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, PlateMidPlateFault,
+    testing::Values(
+        // 1.5e98 pixels high: no integer holds it.
+        MidPlateFault{"PrecipitationBeyondAnyInteger", [](DailyRecord& d) { d.rain("9E99"); }, 201, false, false},
+        // 1.35e8 pixels down: a 32-bit end, but no pixel row.
+        MidPlateFault{"DrainBeyondAnyPixelRow", [](DailyRecord& d) { d.drain(1, "9E9"); }, 201, true, false},
+        // Its profile records lie past the file's end; the profile comes after the bars.
+        MidPlateFault{"ProfilePastTheFile", [](DailyRecord& d) { d.pointer(1, 99999); }, 100, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class PlateWindow : public ViewerTest {
 protected:
     // Confirms the command of `cell` in the command bar, then draws the plate; returns the

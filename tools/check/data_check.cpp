@@ -35,6 +35,39 @@ std::string Escaped(std::string_view text) {
     return out + "\"";
 }
 
+// One of the two files, read a block of whole records at a time up to its size when opened.
+class RecordsOf {
+public:
+    RecordsOf(DataSource& source, int recordSize, std::size_t readBytes)
+        : source_(source),
+          recordSize_(recordSize),
+          records_(source.size() / recordSize),
+          blocks_(recordSize, int64_t(std::min<std::size_t>(readBytes, INT64_MAX))) {}
+
+    int64_t records() const { return records_; }
+    // Bytes after the last whole record.
+    int64_t tailBytes() const { return source_.size() % recordSize_; }
+
+    // Record `index` (below records()); false with the reason in `problem` when its block
+    // cannot be read.
+    bool get(int64_t index, std::string_view& record, std::string& problem) {
+        const auto read = [&](int64_t offset, char* to, std::size_t count, int&) -> int64_t {
+            return source_.readAt(offset, to, count, problem) ? int64_t(count) : -1;
+        };
+        int error = 0;
+        const char* at = blocks_.get(index, records_, read, error);
+        if (!at) return false;
+        record = std::string_view(at, std::size_t(recordSize_));
+        return true;
+    }
+
+private:
+    DataSource& source_;
+    int recordSize_;
+    int64_t records_;
+    RecordBlocks blocks_;
+};
+
 bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
 // A field of one record: its text and positions, and what to call it should it be listed.
@@ -114,7 +147,7 @@ private:
         return result_;
     }
 
-    void partialRecord(FindingKind kind, const RecordBlocks& file) {
+    void partialRecord(FindingKind kind, const RecordsOf& file) {
         const int64_t tail = file.tailBytes();
         if (tail == 0) return;
         report(kind, file.records(), Field{{}, 1, int(tail), "partial record"}, [&] {
@@ -252,8 +285,8 @@ private:
         }
     }
 
-    RecordBlocks daily_;
-    RecordBlocks profiles_;
+    RecordsOf daily_;
+    RecordsOf profiles_;
     const std::function<void(const Finding&)>& list_;
     int64_t listPerKind_;
     int previousDay_ = 0;

@@ -7,11 +7,10 @@
 #include <string_view>
 
 #include "file_closer.h"
-#include "GEEFPROFIEL.h"
 #include "ProgramState.h"
-#include "UNTVOCH0.h"
 #include "day_fields.h"
 #include "fields.h"
+#include "profile_readings.h"
 
 namespace {
 
@@ -32,10 +31,12 @@ std::string Number(double value) {
 
 bool WriteDaysCsv(const std::string& path, int32_t windowStart, int16_t days, const PlateView& view,
                   std::string& why) {
-    using UNTVOCH0::ReadDailyRecord;
-    UNTVOCH0::Variables& d = Program().data;
-    auto& F = d.F;
-    const auto& SREC = d.SREC;
+    // The run's open files; the export keeps its own record buffers.
+    RecordFile& F = Program().data.F;
+    RecordFile& FV = Program().data.FV;
+    char daily[fields::kDailyRecordSize];
+    char profile[fields::kProfileRecordSize];
+    const std::string_view record(daily, sizeof daily);
     std::unique_ptr<std::FILE, FileCloser> out(std::fopen(path.c_str(), "w"));
     if (!out) {
         why = path + ": " + std::strerror(errno);
@@ -49,18 +50,19 @@ bool WriteDaysCsv(const std::string& path, int32_t windowStart, int16_t days, co
     const int16_t pos = fields::LysimeterPos(view.lysimeter);
     F.seek(windowStart);
     for (int16_t day = 0; day < days; ++day) {
-        ReadDailyRecord();
-        const UNTVOCH1::DayFields today = UNTVOCH1::DecodeDay(SREC, pos);
+        F.read(daily);
+        const records::DayFields today = records::DecodeDay(record, pos);
         std::string line = std::to_string(windowStart + day);
-        line += "," + CsvText(SREC.copy(fields::kMonthLabel, fields::kMonthLabelWidth));
-        line += "," + CsvText(SREC.copy(fields::kDayOfMonth, fields::kDayOfMonthWidth));
-        line += "," + CsvText(SREC.copy(fields::kWeekday, fields::kWeekdayWidth));
+        line += "," + CsvText(records::Cut(record, fields::kMonthLabel, fields::kMonthLabelWidth));
+        line += "," + CsvText(records::Cut(record, fields::kDayOfMonth, fields::kDayOfMonthWidth));
+        line += "," + CsvText(records::Cut(record, fields::kWeekday, fields::kWeekdayWidth));
         line += "," + Number(today.RCAS / 10);    // tenths of a millimetre
         line += "," + Number(today.DRAIN / 100);  // hundredths of a millimetre
         line += ",";
         if (today.PEILDAG) line += std::to_string(today.PEILB);
         if (today.sampled) {
-            const UNTVOCH1::ProfileTable table = UNTVOCH1::ReadProfile(pos);
+            const records::ProfileTable table =
+                records::ReadProfileReadings(FV, records::ProfilePointer(record, pos), pos, profile);
             for (int k = 0; k < fields::kReadings; ++k) {
                 const double value = table[view.tube][k];
                 line += value > 0 ? "," + Number(value) : std::string(",");
