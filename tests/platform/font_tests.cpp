@@ -129,7 +129,7 @@ TEST(FontGenerator, OutputIsDeterministic) {
         std::string(DRELMIKS_BUILD_DIR) + "/fontgen '" + DRELMIKS_FONT_FILE + "' again.cpp";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(ReadFile("again.cpp"),
-              ReadFile(std::string(DRELMIKS_BUILD_DIR) + "/platform/glyphs.cpp"));
+              ReadFile(std::string(DRELMIKS_BUILD_DIR) + "/platform/screen/glyphs.cpp"));
 }
 
 }  // namespace
