@@ -1,6 +1,7 @@
 #include "ProgramContext.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "DRELMIKS.h"
 #include "UNTGRAPHICS.h"
@@ -8,13 +9,19 @@
 #include "UNTVOCH1.h"
 #include "WinGraph.h"
 
-ProgramContext::ProgramContext(Backend& backend) : platform(backend) {}
+ProgramContext::ProgramContext(std::unique_ptr<Backend> backend) : PlatformContext(std::move(backend)) {}
+
+ProgramState& Program() {
+    assert(dynamic_cast<ProgramContext*>(&CurrentPlatform()) != nullptr &&
+           "the current run was made for the screen alone: make a ProgramContext to run a module");
+    return static_cast<ProgramContext&>(CurrentPlatform()).state;
+}
 
 int ProgramContext::run() {
     try {
         openData();
         DRELMIKS::MainSequence();
-        platform.closeWindow();  // the run ends: the window goes, the status is 0
+        closeWindow();  // the run ends: the window goes, the status is 0
     } catch (const RuntimeError& error) {
         return reportRuntimeError(error);
     } catch (const NoWindowError& error) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "language_screen.h"
@@ -49,13 +50,13 @@ TEST_P(WholeRun, ChoosesTheLanguageRunsTheViewerAndEndsWithStatusZero) {
     std::vector<Key> script = c.languageKeys;
     script.push_back(Enter);
     script.push_back(Enter);
-    HeadlessBackend backend(script);
+    ProgramContext program(std::make_unique<HeadlessBackend>(script));
+    HeadlessBackend& backend = program.backendAs<HeadlessBackend>();
     PaletteImage first;
     backend.onKeyWait([&first](std::size_t index, const PaletteImage& image) {
         if (index == 0) first = image;
     });
 
-    ProgramContext program(backend);
     EXPECT_EQ(program.run(), 0);
     EXPECT_EQ(backend.keysLeft(), 0u);
     EXPECT_TRUE(backend.wasOpened());
@@ -74,13 +75,14 @@ INSTANTIATE_TEST_SUITE_P(Languages, WholeRun,
 // Pictures at every key wait of a whole run on `script`; `atWait` runs at each wait, inside it.
 std::vector<PaletteImage> RunPictures(const std::vector<Key>& script,
                                       const std::function<void(std::size_t)>& atWait = {}) {
-    HeadlessBackend backend(script);
+    ProgramContext program(std::make_unique<HeadlessBackend>(script));
+    HeadlessBackend& backend = program.backendAs<HeadlessBackend>();
     std::vector<PaletteImage> pictures;
     backend.onKeyWait([&](std::size_t index, const PaletteImage& image) {
         pictures.push_back(image);
         if (atWait) atWait(index);
     });
-    EXPECT_EQ(ProgramContext(backend).run(), 0);
+    EXPECT_EQ(program.run(), 0);
     return pictures;
 }
 
@@ -97,9 +99,9 @@ TEST(TwoRuns, AWholeRunInsideAnotherLeavesTheOuterRunsPicturesKeysAndCursorAlone
     const std::vector<PaletteImage> interrupted = RunPictures(outer, [&](std::size_t index) {
         if (index != 3) return;  // the outer run waits in its first plate's command bar
         // German, "-1d", then the exit cell: other captions, another cursor, its own keys.
-        HeadlessBackend inner({Left, Enter, Left, Left, Left, Left, Left, Left, Enter, Right, Right,
-                               Right, Right, Right, Right, Enter});
-        innerStatus = ProgramContext(inner).run();
+        ProgramContext inner(std::make_unique<HeadlessBackend>(std::vector<Key>{
+            Left, Enter, Left, Left, Left, Left, Left, Left, Enter, Right, Right, Right, Right, Right, Right, Enter}));
+        innerStatus = inner.run();
     });
 
     EXPECT_EQ(innerStatus, 0);
@@ -116,9 +118,10 @@ TEST_P(MissingDataFile, EndsWithRuntimeError2BeforeAnyWindowOpens) {
     for (const char* name : {UNTVOCH0::NAAMVOBAL, UNTVOCH0::NAAMVOCHT})
         if (std::string(name) != GetParam()) WriteFile(name, std::string(81 * 91 * 2, ' '));
 
-    HeadlessBackend backend({Enter, Enter});
+    ProgramContext program(std::make_unique<HeadlessBackend>(std::vector<Key>{Enter, Enter}));
+    HeadlessBackend& backend = program.backendAs<HeadlessBackend>();
     testing::internal::CaptureStderr();
-    const int status = ProgramContext(backend).run();
+    const int status = program.run();
     const std::string stderrText = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(status, 2);

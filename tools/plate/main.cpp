@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -31,7 +32,8 @@ std::string Numbered(const std::string& prefix, int64_t n) {
 
 // The whole program on the given keys; a picture at every key wait.
 int ExportKeyRun(const PlateOptions& o, const std::string& prefix) {
-    HeadlessBackend backend(*o.keys);
+    ProgramContext program(std::make_unique<HeadlessBackend>(*o.keys));
+    HeadlessBackend& backend = program.backendAs<HeadlessBackend>();
     int pictures = 0;
     std::string failure;
     backend.onKeyWait([&](std::size_t index, const PaletteImage& image) {
@@ -42,7 +44,6 @@ int ExportKeyRun(const PlateOptions& o, const std::string& prefix) {
     });
     int status = 0;
     try {
-        ProgramContext program(backend);
         status = program.run();
     } catch (const ScriptExhausted&) {
         // The keys ran out while the program waited for the next one: a normal end here.
