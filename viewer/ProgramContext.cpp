@@ -1,6 +1,7 @@
 #include "ProgramContext.h"
 
 #include <cstdio>
+#include <new>
 #include <utility>
 
 #include "DRELMIKS.h"
@@ -29,6 +30,25 @@ int ProgramContext::run() {
         return 1;
     }
     return 0;
+}
+
+int ProgramContext::runToTheEnd() {
+    int code = 0;
+    try {
+        return run();
+    } catch (const std::bad_alloc&) {
+        code = kErrorHeapOverflow;
+    } catch (...) {
+        code = kErrorUnhandledException;
+    }
+    // Shown after the handler has ended, so whatever the failed work held is released first.
+    try {
+        return reportRuntimeError(RuntimeErrorHere(code));
+    } catch (...) {
+        // Even the display failed: the number still reaches standard error and the status.
+        std::fprintf(stderr, "Runtime error %d\r\n\r\n", code);
+        return code;
+    }
 }
 
 void ProgramContext::openData() { UNTVOCH0::UNTVOCH0_INIT(); }

@@ -19,8 +19,13 @@ public:
 
     // The whole run: the data module's start-up, then the main sequence. Returns the exit
     // status: 0, or after the run-time error display, the error's number. A window that
-    // cannot be opened at all is status 1, with the reason on standard error.
+    // cannot be opened at all is status 1, with the reason on standard error. Other
+    // exceptions pass through (a headless caller may expect its key script to run out).
     int run();
+    // The whole run as the program's entry points make it: run(), and an exception that run()
+    // lets through ends in the run-time error display as well, never in std::terminate:
+    // 203 for an allocation that failed, 217 for anything else.
+    int runToTheEnd();
 
     // Steps of the start-up, for callers that run part of the program (tools, tests, benchmarks):
     // the data module's start-up (opens both files; a run-time error propagates);

@@ -20,5 +20,5 @@ int main(int argc, char** argv) {
     if (const int* status = std::get_if<int>(&start)) return *status;
     const auto& options = std::get<ViewerOptions>(start);
     ProgramContext program(std::make_unique<SdlBackend>(WindowSize{options.scale, options.fullscreen}));
-    return program.run();
+    return program.runToTheEnd();
 }

@@ -56,5 +56,5 @@ int main(int argc, char** argv) {
         return kUsageStatus;
     }
     ProgramContext program(std::make_unique<Win32Backend>(options.scale));
-    return program.run();
+    return program.runToTheEnd();
 }

@@ -1,10 +1,12 @@
 // The whole run on the headless backend: start, language, viewer, end; and the end of a run
-// whose data files are missing.
+// whose data files are missing; a run that an unforeseen exception ends.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "language_screen.h"
@@ -137,6 +139,46 @@ INSTANTIATE_TEST_SUITE_P(EachFile, MissingDataFile,
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param).substr(9);  // WN1, WN2
                          });
+
+// An exception nobody foresaw, thrown at the first key wait, when the window is open.
+struct UnforeseenFailure {
+    const char* name;
+    std::function<void()> fail;
+    int status;
+};
+
+class UnforeseenFailureRun : public testing::TestWithParam<UnforeseenFailure> {};
+
+TEST_P(UnforeseenFailureRun, EndsInTheRuntimeErrorDisplayWithItsNumberInsteadOfTerminating) {
+    const UnforeseenFailure& c = GetParam();
+    ScopedWorkDir dir;
+    ASSERT_NO_FATAL_FAILURE(CopySample(UNTVOCH0::NAAMVOBAL));
+    ASSERT_NO_FATAL_FAILURE(CopySample(UNTVOCH0::NAAMVOCHT));
+    ProgramContext program(std::make_unique<HeadlessBackend>(std::vector<Key>{Enter, Enter}));
+    HeadlessBackend& backend = program.backendAs<HeadlessBackend>();
+    backend.onKeyWait([&c](std::size_t, const PaletteImage&) { c.fail(); });
+
+    testing::internal::CaptureStderr();
+    const int status = program.runToTheEnd();
+    const std::string stderrText = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(status, c.status);
+    const std::string heading = "Runtime error " + std::to_string(c.status) + " at $";
+    EXPECT_EQ(stderrText.rfind(heading, 0), 0u) << stderrText;
+    EXPECT_GE(stderrText.size(), heading.size() + 8 + 2 + 2 + 8 + 2 + 2) << "an address line and the empty line";
+    EXPECT_EQ(stderrText.substr(stderrText.size() - 4), "\r\n\r\n");
+    EXPECT_TRUE(backend.wasOpened());
+    EXPECT_FALSE(backend.isOpen()) << "the window closes before the error is shown";
+    EXPECT_EQ(backend.errorBoxes(), std::vector<std::string>{stderrText});
+    EXPECT_EQ(backend.keysLeft(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, UnforeseenFailureRun,
+    testing::Values(UnforeseenFailure{"AllocationFails", [] { throw std::bad_alloc(); }, 203},
+                    UnforeseenFailure{"StandardException", [] { throw std::logic_error("unforeseen"); }, 217},
+                    UnforeseenFailure{"AnythingElse", [] { throw 42; }, 217}),
+    [](const testing::TestParamInfo<UnforeseenFailure>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace shell_tests
