@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -67,9 +67,13 @@ void StraightLine(uint8_t* pixels, int base, int stride, int from, int to, int l
         }
         return;
     }
-    for (int i = first; i <= final; ++i) {
-        if (i == last || PatternSets(pattern, unsigned(i))) pixels[base + (from + step * i) * stride] = entry;
+    // The pattern turns one bit per pixel, so its top bit always belongs to the pixel at hand.
+    uint16_t turning = std::rotl(pattern, first % 16);
+    uint8_t* p = pixels + base + (from + step * first) * stride;
+    for (int i = first; i < final; ++i, p += step * stride, turning = std::rotl(turning, 1)) {
+        if (turning & 0x8000) *p = entry;
     }
+    if (final == last || (turning & 0x8000)) *p = entry;
 }
 
 // For each group of eight ink bits (the first pixel in the top bit), the mask that selects their
