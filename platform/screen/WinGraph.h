@@ -1,6 +1,6 @@
 #pragma once
 // The BGI-style graphics unit: one 640 x 480 window with a 16-colour palette, named colour
-// variables, viewport, lines, rectangles, bars, border fill, line and fill styles and text.
+// constants, viewport, lines, rectangles, bars, border fill, line and fill styles and text.
 // Every operation is a thin layer over the current run's painter (PlatformContext.h), which
 // draws into the off-screen PaletteImage; the backend shows it at key waits.
 #include <cstdint>

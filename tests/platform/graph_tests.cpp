@@ -59,7 +59,7 @@ void FillWindow(uint32_t colour) {
     ClearViewPort();
 }
 
-TEST(GraphOpen, NamedColoursTakeTheirPaletteEntriesWhenTheWindowOpens) {
+TEST(GraphOpen, NamedColoursAreTheirCustomaryPaletteEntriesOnceTheWindowIsOpen) {
     PlatformContext platform(std::make_unique<HeadlessBackend>());
     int16_t driver = 2, mode = 4;
     InitGraph(driver, mode, "colours");
