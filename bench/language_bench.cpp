@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "DRELMIKS.h"
@@ -15,10 +16,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 void BM_LanguageChange(benchmark::State& state) {
-    HeadlessBackend backend;
+    ProgramContext program(std::make_unique<HeadlessBackend>());
+    HeadlessBackend& backend = program.backendAs<HeadlessBackend>();
     std::vector<Clock::time_point> waits;
     backend.onKeyWait([&waits](std::size_t, const PaletteImage&) { waits.push_back(Clock::now()); });
-    ProgramContext program(backend);
     program.openWindow();
     DRELMIKS::INITIEER();
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,7 @@ void BM_Plate(benchmark::State& state) {
     const std::string daily{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const BusiestWindow window = FindBusiestWindow(daily);
 
-    HeadlessBackend backend;
-    ProgramContext program(backend);
+    ProgramContext program(std::make_unique<HeadlessBackend>());
     program.openData();
     program.openWindow();
     program.enterViewer(2);

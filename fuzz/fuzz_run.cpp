@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,8 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<Key> script;
     while (!in.done() && script.size() < 64) script.push_back(KeyFor(uint8_t(in.take(1)[0])));
 
-    HeadlessBackend backend(script);
-    ProgramContext program(backend);
+    ProgramContext program(std::make_unique<HeadlessBackend>(script));
     try {
         program.openData();
         DRELMIKS::MainSequence();

@@ -1,6 +1,8 @@
 #include "ProgramContext.h"
 
 #include <cstdio>
+#include <new>
+#include <utility>
 
 #include "DRELMIKS.h"
 #include "UNTGRAPHICS.h"
@@ -8,13 +10,19 @@
 #include "UNTVOCH1.h"
 #include "WinGraph.h"
 
-ProgramContext::ProgramContext(Backend& backend) : platform(backend) {}
+ProgramContext::ProgramContext(std::unique_ptr<Backend> backend) : PlatformContext(std::move(backend)) {}
+
+ProgramState& Program() {
+    assert(dynamic_cast<ProgramContext*>(&CurrentPlatform()) != nullptr &&
+           "the current run was made for the screen alone: make a ProgramContext to run a module");
+    return static_cast<ProgramContext&>(CurrentPlatform()).state;
+}
 
 int ProgramContext::run() {
     try {
         openData();
         DRELMIKS::MainSequence();
-        platform.closeWindow();  // the run ends: the window goes, the status is 0
+        closeWindow();  // the run ends: the window goes, the status is 0
     } catch (const RuntimeError& error) {
         return reportRuntimeError(error);
     } catch (const NoWindowError& error) {
@@ -22,6 +30,25 @@ int ProgramContext::run() {
         return 1;
     }
     return 0;
+}
+
+int ProgramContext::runToTheEnd() {
+    int code = 0;
+    try {
+        return run();
+    } catch (const std::bad_alloc&) {
+        code = kErrorHeapOverflow;
+    } catch (...) {
+        code = kErrorUnhandledException;
+    }
+    // Shown after the handler has ended, so whatever the failed work held is released first.
+    try {
+        return reportRuntimeError(RuntimeErrorHere(code));
+    } catch (...) {
+        // Even the display failed: the number still reaches standard error and the status.
+        std::fprintf(stderr, "Runtime error %d\r\n\r\n", code);
+        return code;
+    }
 }
 
 void ProgramContext::openData() { UNTVOCH0::UNTVOCH0_INIT(); }

@@ -1,27 +1,31 @@
 #pragma once
-// One run of the program: it owns everything the run holds (the platform context with its
-// backend, picture, drawing state and key reader; the modules' variables with the data files,
-// the cursor and the captions) and is the one place where a run is set up and ended. The
-// viewer, the tools, the fuzzer, the benchmarks and the tests all run the program through it.
+// One run of the program: the screen's run (PlatformContext.h: the backend it owns, the picture
+// with its painter, the key reader), extended with the modules' variables (the data files, the
+// cursor, the captions). It is the one place where a run is set up and ended; the viewer, the
+// tools, the fuzzer, the benchmarks and the tests all run the program through it. Being a
+// PlatformContext, it is current as that class says, and Program() is the state of that same
+// current run: there is no second registry to drift apart from the first.
 //
-// A context is current from when it is made until it ends or another is made; when it ends,
-// its files are released, its window closes and the youngest context still alive is current
-// again.
+// When a run ends, its files are released, then its window closes.
 #include <cstdint>
+#include <memory>
 
 #include "PlatformContext.h"
 #include "ProgramState.h"
 
-class ProgramContext {
+class ProgramContext : public PlatformContext {
 public:
-    explicit ProgramContext(Backend& backend);
-    ProgramContext(const ProgramContext&) = delete;
-    ProgramContext& operator=(const ProgramContext&) = delete;
+    explicit ProgramContext(std::unique_ptr<Backend> backend);
 
     // The whole run: the data module's start-up, then the main sequence. Returns the exit
     // status: 0, or after the run-time error display, the error's number. A window that
-    // cannot be opened at all is status 1, with the reason on standard error.
+    // cannot be opened at all is status 1, with the reason on standard error. Other
+    // exceptions pass through (a headless caller may expect its key script to run out).
     int run();
+    // The whole run as the program's entry points make it: run(), and an exception that run()
+    // lets through ends in the run-time error display as well, never in std::terminate:
+    // 203 for an allocation that failed, 217 for anything else.
+    int runToTheEnd();
 
     // Steps of the start-up, for callers that run part of the program (tools, tests, benchmarks):
     // the data module's start-up (opens both files; a run-time error propagates);
@@ -32,10 +36,6 @@ public:
     // the captions of `language` (1 Dutch, 2 English, 3 German).
     void enterViewer(int16_t language);
 
-    // The run-time error display of this run's window (see PlatformContext).
-    int reportRuntimeError(const RuntimeError& error) { return platform.reportRuntimeError(error); }
-
-    // Made in this order and ended in the reverse: the files close before the window.
-    PlatformContext platform;
+    // Ended before the screen's run: the files close before the window.
     ProgramState state;
 };

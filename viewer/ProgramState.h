@@ -1,7 +1,7 @@
 #pragma once
 // The module-level variables of the program's own modules, one group per module, as one run of
-// the program holds them. The modules reach them through Program(): the state of the run whose
-// context is current (ProgramContext.h makes and ends it).
+// the program holds them. The modules reach them through Program(): the state of the current run
+// (ProgramContext.h makes and ends it).
 #include <array>
 #include <cstdint>
 
@@ -66,11 +66,8 @@ struct Captions {
 
 }  // namespace UNTVOCH1
 
-// A run's state is current from when it is made until it ends or another is made; when the
-// current one ends, the youngest state still alive is current again.
 struct ProgramState {
-    ProgramState();
-    ~ProgramState();
+    ProgramState() = default;
     ProgramState(const ProgramState&) = delete;
     ProgramState& operator=(const ProgramState&) = delete;
 
@@ -80,6 +77,6 @@ struct ProgramState {
     UNTVOCH1::Captions captions;
 };
 
-// The state of the current run. Using a module without a current run is a fault of the
-// caller: it is asserted.
+// The state of the current run. Using a module without a current program run (none, or one made
+// for the screen alone) is a fault of the caller: it is asserted.
 ProgramState& Program();

@@ -1,5 +1,6 @@
 // The viewer in its real window. The command line is read before anything else, so a bad
 // option ends the run before the data files are opened or any window appears.
+#include <memory>
 #include <variant>
 
 #include "ProgramContext.h"
@@ -10,7 +11,6 @@ int main(int argc, char** argv) {
     const auto start = StartFromCommandLine(argc, argv, TellOnStandardStreams);
     if (const int* status = std::get_if<int>(&start)) return *status;
     const auto& options = std::get<ViewerOptions>(start);
-    SdlBackend window(WindowSize{options.scale, options.fullscreen});
-    ProgramContext program(window);
-    return program.run();
+    ProgramContext program(std::make_unique<SdlBackend>(WindowSize{options.scale, options.fullscreen}));
+    return program.runToTheEnd();
 }

@@ -7,6 +7,7 @@
 #include <io.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <variant>
 
@@ -54,7 +55,6 @@ int main(int argc, char** argv) {
         Tell("drelmiks: --fullscreen is not available on Windows; --scale enlarges the window\n", true);
         return kUsageStatus;
     }
-    Win32Backend window(options.scale);
-    ProgramContext program(window);
-    return program.run();
+    ProgramContext program(std::make_unique<Win32Backend>(options.scale));
+    return program.runToTheEnd();
 }

@@ -33,7 +33,7 @@ __attribute__((noinline)) std::vector<uint32_t> CallerFrames() {
     const uintptr_t end = base + nt->OptionalHeader.SizeOfImage;
 
     std::vector<uint32_t> frames;
-    // Level 0 is this function and level 1 RunError itself.
+    // Level 0 is this function and level 1 RunError (or RuntimeErrorHere) itself.
     for (int i = 2; i < count; ++i) {
         const auto address = reinterpret_cast<uintptr_t>(addresses[i]);
         if (address >= base && address < end) frames.push_back(uint32_t(address - base));
@@ -53,7 +53,7 @@ __attribute__((noinline)) std::vector<uint32_t> CallerFrames() {
     const auto base = reinterpret_cast<uintptr_t>(self.dli_fbase);
 
     std::vector<uint32_t> frames;
-    // Level 0 is this function and level 1 RunError itself.
+    // Level 0 is this function and level 1 RunError (or RuntimeErrorHere) itself.
     for (int i = 2; i < count; ++i) {
         Dl_info info{};
         if (dladdr(addresses[i], &info) == 0 || info.dli_fbase != self.dli_fbase) continue;
@@ -69,6 +69,8 @@ __attribute__((noinline)) std::vector<uint32_t> CallerFrames() {
 [[noreturn]] __attribute__((noinline)) void RunError(int code) {
     throw RuntimeError{code, CallerFrames()};
 }
+
+__attribute__((noinline)) RuntimeError RuntimeErrorHere(int code) { return RuntimeError{code, CallerFrames()}; }
 
 std::string RuntimeErrorText(const RuntimeError& error) {
     const uint32_t at = error.frames.empty() ? 0 : error.frames.front();

@@ -15,8 +15,14 @@ struct RuntimeError {
 inline constexpr int kErrorReadPastEnd = 100;
 inline constexpr int kErrorRange = 201;
 inline constexpr int kErrorOverflow = 215;
+// Failures the system did not foresee, turned into run-time errors where the run ends.
+inline constexpr int kErrorHeapOverflow = 203;        // an allocation failed
+inline constexpr int kErrorUnhandledException = 217;  // any other exception
 
 [[noreturn]] void RunError(int code);
+// The error RunError would throw, without throwing it: for a caller that turns a failure it
+// caught into a run-time error, at its own address.
+RuntimeError RuntimeErrorHere(int code);
 
 // "Runtime error N at $XXXXXXXX", one "  $XXXXXXXX" line per level, an empty line; CRLF ends.
 std::string RuntimeErrorText(const RuntimeError& error);

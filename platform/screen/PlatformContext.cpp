@@ -1,32 +1,30 @@
 #include "PlatformContext.h"
 
 #include <cstdio>
-#include <vector>
+#include <utility>
 
 using platform_detail::current;
 
-namespace {
-// The contexts alive, oldest first; contexts may end in any order.
-std::vector<PlatformContext*> live;
-}  // namespace
-
-PlatformContext::PlatformContext(Backend& b) : backend(b) {
-    live.push_back(this);
+// The runs alive form a list, oldest first, linked through the runs themselves: making one
+// never allocates, and runs may end in any order.
+PlatformContext::PlatformContext(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {
+    assert(backend_ != nullptr && "a run needs a backend");
+    older_ = current;
+    if (older_) older_->younger_ = this;
     current = this;
 }
 
 PlatformContext::~PlatformContext() {
     closeWindow();
-    std::erase(live, this);
-    if (current == this) current = live.empty() ? nullptr : live.back();
+    if (older_) older_->younger_ = younger_;
+    if (younger_) younger_->older_ = older_;
+    if (current == this) current = older_;
 }
-
-void PlatformContext::makeCurrent() { current = this; }
 
 void PlatformContext::closeWindow() {
     if (!graph.open) return;
     graph.open = false;
-    backend.close();
+    backend_->close();
 }
 
 int PlatformContext::reportRuntimeError(const RuntimeError& error) {
@@ -34,6 +32,6 @@ int PlatformContext::reportRuntimeError(const RuntimeError& error) {
     const std::string text = RuntimeErrorText(error);
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
-    backend.showErrorBox(text);
+    backend_->showErrorBox(text);
     return error.code;
 }

@@ -1,37 +1,44 @@
 #pragma once
-// Everything the platform holds for one run: the backend the window lives on, the picture with
-// its drawing state, and the key reader. The graphics unit and the key reader work on the
-// current context, so their calls keep their customary shape (SetColor, ReadKey, ...).
+// One run on the screen: the backend it owns, the picture with its painter, and the key reader.
+// The graphics unit (WinGraph.h) and the key reader (WinCrt.h) work on the current run, so their
+// calls keep their customary shape (SetColor, ReadKey, ...).
 //
-// A context becomes current when it is made and stays current until it ends or another is
-// made or made current; when the current one ends, its window closes and the youngest context
-// still alive is current again. Two contexts never share a picture, a drawing state or a key.
+// From a key press to pixels, in the words the code uses:
+//   backend     where the picture is shown and keys come from (SDL, Win32, web page, headless);
+//               the run owns it and reaches it as backend().
+//   key wait    the backend's waitForKey: the only place the program blocks. Before it, the key
+//               reader presents the picture if it changed since it was last shown.
+//   key reader  WinCrt's ReadKey / KeyPressed over the run's key buffer (keybuffer.h): a
+//               special key arrives as 0 and then its code.
+//   modules     the program's own procedures (viewer/, Units/), which read keys and draw
+//               through the graphics unit.
+//   painter     the run's Painter (Painter.h): the graphics unit's operations land on it and it
+//               writes palette entries into the picture; every operation moves the picture's
+//               generation on.
+//   present     the backend shows the picture (scaled, in palette colours) at the next key wait,
+//               so the user never sees a half-drawn screen.
+//
+// One registry of runs: this class. A run is current from when it is made until it ends or a
+// younger one is made; when the current run ends, its window closes and the youngest run still
+// alive is current again. Two runs never share a picture, a drawing state or a key. The program
+// extends the run with its modules' variables (viewer/ProgramContext.h), so its state is that of
+// the same current run; a test that needs only the screen makes a run of this class alone.
 #include <cassert>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
+#include "Painter.h"
 #include "backend.h"
 #include "image.h"
 #include "keybuffer.h"
 #include "runerror.h"
-
-// The drawing state of the graphics unit, as InitGraph sets it: White (entry 15) lines, text
-// and fills, a Black (entry 0) background, solid lines, text size 2, the whole window as the
-// viewport with clipping on.
-struct DrawingState {
-    uint32_t colour = 15, bkColour = 0, fillColour = 15;
-    uint16_t linePattern = 0xFFFF;
-    int textSize = 2;
-    int viewX1 = 0, viewY1 = 0, viewX2 = PaletteImage::kWidth - 1, viewY2 = PaletteImage::kHeight - 1;
-    bool clipOn = true;
-};
 
 struct GraphState {
     bool open = false;
     PaletteImage image;
     // Moves forward with every operation that may have changed the picture.
     uint64_t generation = 0;
-    DrawingState drawing;
 };
 
 struct KeyReaderState {
@@ -47,34 +54,46 @@ struct KeyReaderState {
 
 class PlatformContext {
 public:
-    explicit PlatformContext(Backend& backend);
-    ~PlatformContext();
+    explicit PlatformContext(std::unique_ptr<Backend> backend);
+    virtual ~PlatformContext();
     PlatformContext(const PlatformContext&) = delete;
     PlatformContext& operator=(const PlatformContext&) = delete;
 
-    // Makes this context the current one again (after another was made and is still alive).
-    void makeCurrent();
+    Backend& backend() { return *backend_; }
+    // The backend as the type it was made with, for tests and tools that script a headless one.
+    template <class B>
+    B& backendAs() {
+        B* typed = dynamic_cast<B*>(backend_.get());
+        assert(typed != nullptr && "the run's backend is not of the type asked for");
+        return *typed;
+    }
+
     // Closes the window, if open (CloseGraph).
     void closeWindow();
     // The run-time error display: closes the window if open, writes the error text to standard
     // error, shows it in the backend's message box and returns the exit status (the number).
     int reportRuntimeError(const RuntimeError& error);
 
-    Backend& backend;
     GraphState graph;
+    Painter painter{graph.image};
     KeyReaderState keys;
+
+private:
+    std::unique_ptr<Backend> backend_;
+    PlatformContext* older_ = nullptr;  // the run made before this one that is still alive
+    PlatformContext* younger_ = nullptr;
 };
 
 namespace platform_detail {
-// Set only by PlatformContext; read on every drawing operation, hence inline.
+// The youngest run alive. Set only by PlatformContext; read on every drawing operation, hence
+// inline.
 inline PlatformContext* current = nullptr;
 }  // namespace platform_detail
 
-// The current context. Using the graphics unit or the key reader without one is a fault of
-// the caller, not of the data: it is asserted.
+// The current run. Using the graphics unit or the key reader without one is a fault of the
+// caller, not of the data: it is asserted.
 inline PlatformContext& CurrentPlatform() {
-    assert(platform_detail::current != nullptr &&
-           "no platform context: make one before drawing or reading keys");
+    assert(platform_detail::current != nullptr && "no run: make one before drawing or reading keys");
     return *platform_detail::current;
 }
 inline bool HasCurrentPlatform() { return platform_detail::current != nullptr; }

@@ -7,7 +7,7 @@ namespace {
 void PresentIfChanged(PlatformContext& platform) {
     const uint64_t generation = platform.graph.generation;
     if (platform.keys.shownGeneration == generation) return;
-    platform.backend.present(platform.graph.image);
+    platform.backend().present(platform.graph.image);
     platform.keys.shownGeneration = generation;
 }
 
@@ -16,7 +16,7 @@ void PresentIfChanged(PlatformContext& platform) {
 bool KeyPressed() {
     PlatformContext& platform = CurrentPlatform();
     PresentIfChanged(platform);
-    platform.backend.poll(platform.keys.buffer);
+    platform.backend().poll(platform.keys.buffer);
     return !platform.keys.buffer.empty();
 }
 
@@ -24,7 +24,7 @@ char ReadKey() {
     PlatformContext& platform = CurrentPlatform();
     KeyBuffer& buffer = platform.keys.buffer;
     PresentIfChanged(platform);
-    platform.backend.poll(buffer);
-    while (buffer.empty()) platform.backend.waitForKey(buffer);
+    platform.backend().poll(buffer);
+    while (buffer.empty()) platform.backend().waitForKey(buffer);
     return buffer.pop();
 }

@@ -1,21 +1,40 @@
 #pragma once
 // The BGI-style graphics unit: one 640 x 480 window with a 16-colour palette, named colour
-// variables, viewport, lines, rectangles, bars, border fill, line and fill styles and text.
-// Every operation draws into the off-screen PaletteImage; the backend shows it at key waits.
+// constants, viewport, lines, rectangles, bars, border fill, line and fill styles and text.
+// Every operation is a thin layer over the current run's painter (PlatformContext.h), which
+// draws into the off-screen PaletteImage; the backend shows it at key waits.
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "image.h"
+#include "palette.h"
 
-// Named colours. Before InitGraph they hold 0; InitGraph sets each to the palette entry
-// nearest to its nominal RGB value.
-extern uint32_t Black, Blue, Green, Cyan, Red, Magenta, Brown, LightGray, DarkGray, LightBlue,
-    LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White;
+// Named colours: each is the palette entry nearest to its nominal RGB value.
+inline constexpr uint32_t Black = NearestPaletteEntry({0, 0, 0});
+inline constexpr uint32_t Blue = NearestPaletteEntry({0, 0, 255});
+inline constexpr uint32_t Green = NearestPaletteEntry({0, 128, 0});
+inline constexpr uint32_t Cyan = NearestPaletteEntry({0, 128, 128});
+inline constexpr uint32_t Red = NearestPaletteEntry({255, 0, 0});
+inline constexpr uint32_t Magenta = NearestPaletteEntry({128, 0, 128});
+inline constexpr uint32_t Brown = NearestPaletteEntry({128, 64, 0});
+inline constexpr uint32_t LightGray = NearestPaletteEntry({192, 192, 192});
+inline constexpr uint32_t DarkGray = NearestPaletteEntry({85, 85, 85});
+inline constexpr uint32_t LightBlue = NearestPaletteEntry({128, 128, 255});
+inline constexpr uint32_t LightGreen = NearestPaletteEntry({85, 255, 85});
+inline constexpr uint32_t LightCyan = NearestPaletteEntry({0, 255, 255});
+inline constexpr uint32_t LightRed = NearestPaletteEntry({255, 85, 85});
+inline constexpr uint32_t LightMagenta = NearestPaletteEntry({255, 0, 255});
+inline constexpr uint32_t Yellow = NearestPaletteEntry({255, 255, 0});
+inline constexpr uint32_t White = NearestPaletteEntry({255, 255, 255});
+// The nominal values were chosen so that each colour lands on its customary entry.
+static_assert(Black == 0 && Blue == 1 && Green == 2 && Cyan == 3 && Red == 4 && Magenta == 5 && Brown == 6 &&
+              LightGray == 7 && DarkGray == 8 && LightBlue == 9 && LightGreen == 10 && LightCyan == 11 &&
+              LightRed == 12 && LightMagenta == 13 && Yellow == 14 && White == 15);
 
 // Thrown by InitGraph when no window can be opened at all (no display).
-// Every operation below works on the current platform context (PlatformContext.h).
+// Every operation below works on the current run (PlatformContext.h).
 struct NoWindowError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "error_code.h"
@@ -37,8 +38,7 @@ std::string ProfileFile(int count) {
 class ProgramTest : public testing::Test {
 protected:
     UNTVOCH0::Variables& D() { return program_.state.data; }
-    HeadlessBackend backend_;
-    ProgramContext program_{backend_};
+    ProgramContext program_{std::make_unique<HeadlessBackend>()};
 };
 
 // The working directory with both files.
@@ -115,8 +115,7 @@ TEST_F(DataModule, ASecondRunStartsWithNothingOpenAndLeavesTheFirstAsItWas) {
     D().RECNR = 7;
     D().LYSIM = 3;
     {
-        HeadlessBackend otherBackend;
-        ProgramContext other(otherBackend);
+        ProgramContext other(std::make_unique<HeadlessBackend>());
         const UNTVOCH0::Variables& fresh = Program().data;
         EXPECT_NE(&fresh, &D());
         EXPECT_FALSE(fresh.F.isOpen());

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,14 +46,15 @@ struct ProgramRun {
 
 // The whole program on `keys`; `atWait` runs at each key wait, before its key is delivered.
 ProgramRun RunProgram(const std::vector<Key>& keys, const std::function<void(std::size_t)>& atWait = {}) {
-    HeadlessBackend backend(keys);
+    ProgramContext program(std::make_unique<HeadlessBackend>(keys));
+    HeadlessBackend& backend = program.backendAs<HeadlessBackend>();
     ProgramRun run;
     backend.onKeyWait([&](std::size_t index, const PaletteImage& image) {
         run.waits.push_back(image);
         if (atWait) atWait(index);
     });
     testing::internal::CaptureStderr();
-    run.status = ProgramContext(backend).run();
+    run.status = program.run();
     testing::internal::GetCapturedStderr();
     run.errorBoxes = backend.errorBoxes();
     run.keysLeft = backend.keysLeft();
@@ -289,8 +291,9 @@ TEST_P(DataFileOpenFault, AnUnreadableFileEndsTheRunWithError5BeforeAnyWindow) {
             std::fprintf(stderr, "%s\n", why.c_str());
             return kChildUncaught;
         }
-        HeadlessBackend backend({Enter, Enter});
-        const int status = ProgramContext(backend).run();
+        ProgramContext program(std::make_unique<HeadlessBackend>(std::vector<Key>{Enter, Enter}));
+        HeadlessBackend& backend = program.backendAs<HeadlessBackend>();
+        const int status = program.run();
         if (backend.wasOpened()) std::fprintf(stderr, "the window was opened\n");
         return status;
     });
@@ -312,8 +315,9 @@ TEST_P(DataFileOpenFault, APipeWithoutWriterInItsPlaceEndsTheRunWithError29Befor
 
     const ChildEnd end = RunInChild(ChildOutput::Captured, [] {
         alarm(10);
-        HeadlessBackend backend({Enter, Enter});
-        const int status = ProgramContext(backend).run();
+        ProgramContext program(std::make_unique<HeadlessBackend>(std::vector<Key>{Enter, Enter}));
+        HeadlessBackend& backend = program.backendAs<HeadlessBackend>();
+        const int status = program.run();
         if (backend.wasOpened()) std::fprintf(stderr, "the window was opened\n");
         std::fprintf(stderr, "error boxes: %zu\n", backend.errorBoxes().size());
         return status;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <vector>
@@ -60,7 +61,8 @@ TEST(RandomKeyFault, TenThousandKeysKeepTheCursorValidAndEveryRunAliveOrEndedByT
     testing::internal::CaptureStdout();  // the signals
     while (tally.keysUsed < keys.size()) {
         const std::vector<Key> rest(keys.begin() + std::ptrdiff_t(tally.keysUsed), keys.end());
-        HeadlessBackend backend(rest);
+        ProgramContext program(std::make_unique<HeadlessBackend>(rest));
+        HeadlessBackend& backend = program.backendAs<HeadlessBackend>();
         bool inViewer = false;  // a confirmation has ended the language screen
         backend.onKeyWait([&](std::size_t index, const PaletteImage&) {
             inViewer = inViewer || (index > 0 && Confirms(rest[index - 1]));
@@ -78,7 +80,7 @@ TEST(RandomKeyFault, TenThousandKeysKeepTheCursorValidAndEveryRunAliveOrEndedByT
             }
         });
         try {
-            const int status = ProgramContext(backend).run();
+            const int status = program.run();
             if (status != 0 || !backend.errorBoxes().empty())
                 faults << "a run ended with status " << status << "\n";
             ++tally.runsEnded;

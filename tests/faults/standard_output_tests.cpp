@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,9 @@ TEST_P(StandardOutputFault, SignalsNeverEndTheRunWhichEndsWithStatusZeroAfterThe
     SampleCopy data;
 
     const ChildEnd end = RunInChild(output, [&c] {
-        HeadlessBackend backend(c.keys);
-        const int status = ProgramContext(backend).run();
+        ProgramContext program(std::make_unique<HeadlessBackend>(c.keys));
+        HeadlessBackend& backend = program.backendAs<HeadlessBackend>();
+        const int status = program.run();
         if (backend.keysLeft() != 0) std::fprintf(stderr, "%zu keys left\n", backend.keysLeft());
         if (!backend.errorBoxes().empty()) std::fprintf(stderr, "an error box was shown\n");
         return status;

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "Painter.h"
 #include "PlatformContext.h"
 #include "WinGraph.h"
 #include "font.h"
@@ -56,9 +59,8 @@ void FillWindow(uint32_t colour) {
     ClearViewPort();
 }
 
-TEST(GraphOpen, NamedColoursTakeTheirPaletteEntriesWhenTheWindowOpens) {
-    HeadlessBackend backend;
-    PlatformContext platform(backend);
+TEST(GraphOpen, NamedColoursAreTheirCustomaryPaletteEntriesOnceTheWindowIsOpen) {
+    PlatformContext platform(std::make_unique<HeadlessBackend>());
     int16_t driver = 2, mode = 4;
     InitGraph(driver, mode, "colours");
     const uint32_t named[16] = {Black,    Blue,         Green,    Cyan,      Red,        Magenta,
@@ -68,8 +70,8 @@ TEST(GraphOpen, NamedColoursTakeTheirPaletteEntriesWhenTheWindowOpens) {
 }
 
 TEST(GraphOpen, OpensTheBackendOnlyForTheSixteenColourMode) {
-    HeadlessBackend backend;
-    PlatformContext platform(backend);
+    PlatformContext platform(std::make_unique<HeadlessBackend>());
+    HeadlessBackend& backend = platform.backendAs<HeadlessBackend>();
     int16_t driver = 9, mode = 2;
     InitGraph(driver, mode, "refused");
     EXPECT_FALSE(backend.wasOpened());
@@ -91,8 +93,8 @@ TEST(GraphOpen, ThrowsNoWindowErrorWithTheBackendsReason) {
             why = "no display";
             return false;
         }
-    } backend;
-    PlatformContext platform(backend);
+    };
+    PlatformContext platform(std::make_unique<NoDisplay>());
     int16_t driver = 2, mode = 4;
     try {
         InitGraph(driver, mode, "x");
@@ -376,6 +378,135 @@ TEST_F(Graph, ArgumentsAtTheEndsOfTheirRangeDrawOnlyInsideTheWindow) {
     OutTextXY(32760, 32760, "A");
     OutTextXY(-32768, 0, "A");
     for (int i = 0; i < kH; ++i) EXPECT_EQ(GraphImage().at(i, i), 14);
+}
+
+// The painter on a picture of its own: the same drawing, with no run involved.
+
+// A picture whose every pixel differs from its neighbours' (entries 1 to 13), so a pixel written
+// back wrongly shows.
+PaletteImage Marked() {
+    PaletteImage image;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) image.set(x, y, uint8_t(1 + (x + 3 * y) % 13));
+    return image;
+}
+
+struct TextCase {
+    const char* name;
+    int size, x, y;
+    int viewX1 = 0, viewY1 = 0, viewX2 = kW - 1, viewY2 = kH - 1;  // clipping on
+};
+
+class PainterText : public testing::TestWithParam<TextCase> {};
+
+TEST_P(PainterText, SetsExactlyTheGlyphPixelsInsideTheClipAndLeavesEveryOtherPixel) {
+    const TextCase& c = GetParam();
+    const std::string text = "Mg\xfc#";
+    const PaletteImage before = Marked();
+    PaletteImage picture = before;
+    Painter painter(picture);
+    painter.setViewport(c.viewX1, c.viewY1, c.viewX2, c.viewY2, true);
+    painter.state().colour = 15;  // an entry the marked picture does not hold
+    painter.state().textSize = c.size;
+    painter.text(c.x, c.y, text);
+
+    int wrong = 0, inked = 0;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const int dx = x - (c.viewX1 + c.x), dy = y - (c.viewY1 + c.y);
+            const GlyphCell cell = Glyph(c.size, ' ');
+            const int i = dx >= 0 ? dx / cell.width : -1;
+            bool ink = false;
+            if (i >= 0 && i < int(text.size()) && dy >= 0 && dy < cell.height && Inside(x, y, c.viewX1, c.viewY1, c.viewX2, c.viewY2)) {
+                const GlyphCell glyph = Glyph(c.size, uint8_t(text[std::size_t(i)]));
+                ink = (glyph.rows[dy] >> (31 - (dx - i * cell.width))) & 1;
+            }
+            inked += ink;
+            const uint8_t expected = ink ? 15 : before.at(x, y);
+            if (picture.at(x, y) != expected && ++wrong <= 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(picture.at(x, y)) << ", expected "
+                              << int(expected);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(inked, 0) << "the case must reach some pixel";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, PainterText,
+    testing::Values(TextCase{"Inside", 2, 100, 100}, TextCase{"LeftTopOutside", 2, -5, -7},
+                    TextCase{"RightEdgeInsideARow", 2, 613, 200}, TextCase{"BottomRightCorner", 2, 615, 470},
+                    TextCase{"SizeOneAtTheEnd", 1, 626, 474}, TextCase{"SizeFiveAcrossTheRightEdge", 5, 590, 450},
+                    TextCase{"SizeThreeTwoGroupsPerRow", 3, 33, 7},
+                    TextCase{"ViewportCutsThroughACell", 2, 2, 3, 100, 100, 112, 109},
+                    TextCase{"ViewportAtTheBottomRight", 4, 0, 0, 620, 460, 639, 479}),
+    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+// Straight lines with a pattern that are cut by the clip keep counting the pattern from their
+// first pixel, in their own direction; the end point is set when it lies inside.
+struct StraightCase {
+    const char* name;
+    int x1, y1, x2, y2;
+    uint16_t pattern;
+};
+
+class PainterStraightLine : public testing::TestWithParam<StraightCase> {};
+
+TEST_P(PainterStraightLine, SetsThePatternPixelsInsideThePictureAndNothingElse) {
+    const StraightCase& c = GetParam();
+    const PaletteImage before = Marked();
+    PaletteImage picture = before;
+    Painter painter(picture);
+    painter.state().colour = 15;
+    painter.state().linePattern = c.pattern;
+    painter.line(c.x1, c.y1, c.x2, c.y2);
+
+    PaletteImage expected = before;
+    const int n = std::max(std::abs(c.x2 - c.x1), std::abs(c.y2 - c.y1));
+    const int sx = c.x2 > c.x1 ? 1 : c.x2 < c.x1 ? -1 : 0, sy = c.y2 > c.y1 ? 1 : c.y2 < c.y1 ? -1 : 0;
+    for (int i = 0; i <= n; ++i) {
+        const int x = c.x1 + sx * i, y = c.y1 + sy * i;
+        if ((i == n || (c.pattern >> (15 - i % 16)) & 1) && Inside(x, y, 0, 0, kW - 1, kH - 1)) expected.set(x, y, 15);
+    }
+    EXPECT_NE(expected, before) << "the case must reach some pixel";
+    EXPECT_EQ(picture, expected);
+    for (int y = 0, shown = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (picture.at(x, y) != expected.at(x, y) && ++shown <= 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(picture.at(x, y));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PainterStraightLine,
+    testing::Values(StraightCase{"SolidAcrossTheLeftEdge", -7, 5, 30, 5, 0xFFFF},
+                    StraightCase{"DottedAcrossTheLeftEdge", -7, 5, 30, 5, kDottedPattern},
+                    StraightCase{"DottedBackwardsAcrossTheLeftEdge", 30, 9, -7, 9, kDottedPattern},
+                    StraightCase{"OwnPatternAcrossTheRightEdge", 600, 479, 700, 479, 0xF0A5},
+                    StraightCase{"SolidUpwardsAcrossTheTop", 639, 40, 639, -20, 0xFFFF},
+                    StraightCase{"DottedDownAcrossTheBottom", 3, 450, 3, 500, kDottedPattern},
+                    StraightCase{"DottedEndingInside", 630, 100, 635, 100, 0x8000},
+                    StraightCase{"OnePoint", 17, 17, 17, 17, 0x0000}),
+    [](const testing::TestParamInfo<StraightCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Graph, APainterOnItsOwnPictureLeavesTheRunsPictureAndDrawingStateAlone) {
+    SetColor(Yellow);
+    Line(0, 0, 50, 0);
+    const PaletteImage runPicture = GraphImage();
+    const uint64_t generation = GraphGeneration();
+
+    PaletteImage own;
+    Painter painter(own);
+    painter.state().colour = Red;
+    painter.state().fillColour = Green;
+    painter.bar(10, 10, 20, 20);
+    painter.line(0, 0, 50, 0);
+    painter.text(30, 30, "A");
+
+    EXPECT_EQ(own.at(15, 15), Green);
+    EXPECT_EQ(own.at(25, 0), Red);
+    EXPECT_EQ(GraphImage(), runPicture);
+    EXPECT_EQ(GraphGeneration(), generation);
+    EXPECT_EQ(GetColor(), Yellow);
 }
 
 }  // namespace

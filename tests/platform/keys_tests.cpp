@@ -114,10 +114,9 @@ TEST_F(KeyReader, ANewWindowStartsWithNoKeysAndShowsItselfAtTheFirstWait) {
 }
 
 TEST(PlatformContexts, EndInAnyOrderAndTheYoungestStillAliveIsCurrentAgain) {
-    HeadlessBackend a, b, c;
-    auto first = std::make_unique<PlatformContext>(a);
-    PlatformContext second(b);
-    auto third = std::make_unique<PlatformContext>(c);
+    auto first = std::make_unique<PlatformContext>(std::make_unique<HeadlessBackend>());
+    PlatformContext second(std::make_unique<HeadlessBackend>());
+    auto third = std::make_unique<PlatformContext>(std::make_unique<HeadlessBackend>());
     first.reset();
     EXPECT_EQ(&CurrentPlatform(), third.get());
     third.reset();
@@ -125,29 +124,38 @@ TEST(PlatformContexts, EndInAnyOrderAndTheYoungestStillAliveIsCurrentAgain) {
 }
 
 TEST(KeyReaderContexts, EachContextKeepsItsOwnKeysAndPicture) {
-    HeadlessBackend firstBackend, secondBackend;
-    PlatformContext first(firstBackend);
+    // The second backend ends with its run; what it last saw of its window stays here.
+    struct TellsItsClose : HeadlessBackend {
+        explicit TellsItsClose(bool& closed) : closed(closed) {}
+        void close() override {
+            closed = true;
+            HeadlessBackend::close();
+        }
+        bool& closed;
+    };
+    PlatformContext first(std::make_unique<HeadlessBackend>());
+    HeadlessBackend& firstBackend = first.backendAs<HeadlessBackend>();
     int16_t driver = 2, mode = 4;
     InitGraph(driver, mode, "first");
     firstBackend.typeAhead({Key::Char('1')});
     ASSERT_TRUE(KeyPressed());
+    bool secondClosed = false;
     {
-        PlatformContext second(secondBackend);
+        PlatformContext second(std::make_unique<TellsItsClose>(secondClosed));
         InitGraph(driver, mode, "second");
         SetColor(White);
         Line(0, 0, 9, 0);
         EXPECT_FALSE(KeyPressed()) << "the first context's key stays with it";
-        secondBackend.addKeys({Key::Char('2')});
+        second.backendAs<HeadlessBackend>().addKeys({Key::Char('2')});
         EXPECT_EQ(ReadKey(), '2');
-        first.makeCurrent();
-        EXPECT_EQ(GraphImage().at(0, 0), 0) << "the second context's line is not in the first picture";
-        EXPECT_EQ(ReadKey(), '1');
-        second.makeCurrent();
         EXPECT_EQ(GraphImage().at(0, 0), White);
+        EXPECT_EQ(first.graph.image.at(0, 0), 0) << "the second context's line is not in the first picture";
     }
+    EXPECT_EQ(GraphImage().at(0, 0), 0) << "the first context is current again, with its own picture";
+    EXPECT_EQ(ReadKey(), '1');
     EXPECT_TRUE(GraphIsOpen()) << "ending the second context closed only its own window";
     EXPECT_TRUE(firstBackend.isOpen());
-    EXPECT_FALSE(secondBackend.isOpen());
+    EXPECT_TRUE(secondClosed);
 }
 
 TEST(HeadlessBackend, ShowsThePictureToTheObserverBeforeEachScriptedKey) {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,8 +78,7 @@ int InChild(int (*body)(), std::string& stderrText) {
 }
 
 int RunUntilAnErrorOnAHeadlessWindow() {
-    HeadlessBackend backend;
-    PlatformContext platform(backend);
+    PlatformContext platform(std::make_unique<HeadlessBackend>());
     int16_t driver = 2, mode = 4;
     InitGraph(driver, mode, "errors");
     try {

@@ -1,6 +1,7 @@
 // The viewer's captions per language.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "ProgramContext.h"
@@ -14,8 +15,7 @@ using namespace UNTVOCH1;
 // Each test is a run of its own, whose captions start empty.
 class Bijschrift : public testing::Test {
 protected:
-    HeadlessBackend backend_;
-    ProgramContext program_{backend_};
+    ProgramContext program_{std::make_unique<HeadlessBackend>()};
     const UNTVOCH1::Captions& captions_ = program_.state.captions;
 };
 
@@ -117,8 +117,7 @@ TEST_F(Bijschrift, LanguageNumbersOutsideOneToThreeLeaveTheCaptionsAsTheyWere) {
 TEST_F(Bijschrift, FirstCallOutsideOneToThreeLeavesTheCaptionsEmpty) {
     BIJSCHRIFT(2);  // another run's captions
     {
-        HeadlessBackend otherBackend;
-        ProgramContext other(otherBackend);
+        ProgramContext other(std::make_unique<HeadlessBackend>());
         EXPECT_EQ(Current().BALK, "") << "a new run starts with empty captions";
         BIJSCHRIFT(0);
         BIJSCHRIFT(4);

@@ -1,5 +1,7 @@
 #include "language_screen.h"
 
+#include <memory>
+
 #include "ProgramContext.h"
 #include "WinGraph.h"
 #include "font.h"
@@ -27,11 +29,11 @@ void Outline(PaletteImage& image, int x1, int y1, int x2, int y2, uint8_t entry)
 
 LanguageScreenRun RunLanguageScreen(const std::vector<Key>& script, const std::vector<Key>& ahead,
                                     const std::function<void()>& afterwards) {
-    HeadlessBackend backend(script);
+    ProgramContext program(std::make_unique<HeadlessBackend>(script));
+    HeadlessBackend& backend = program.backendAs<HeadlessBackend>();
     LanguageScreenRun run;
     backend.onKeyWait(
         [&run](std::size_t, const PaletteImage& image) { run.waits.push_back(image); });
-    ProgramContext program(backend);
     program.openWindow();
     backend.typeAhead(ahead);
     DRELMIKS::INITIEER();

@@ -1,9 +1,12 @@
 // The whole run on the headless backend: start, language, viewer, end; and the end of a run
-// whose data files are missing.
+// whose data files are missing; a run that an unforeseen exception ends.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "language_screen.h"
@@ -49,13 +52,13 @@ TEST_P(WholeRun, ChoosesTheLanguageRunsTheViewerAndEndsWithStatusZero) {
     std::vector<Key> script = c.languageKeys;
     script.push_back(Enter);
     script.push_back(Enter);
-    HeadlessBackend backend(script);
+    ProgramContext program(std::make_unique<HeadlessBackend>(script));
+    HeadlessBackend& backend = program.backendAs<HeadlessBackend>();
     PaletteImage first;
     backend.onKeyWait([&first](std::size_t index, const PaletteImage& image) {
         if (index == 0) first = image;
     });
 
-    ProgramContext program(backend);
     EXPECT_EQ(program.run(), 0);
     EXPECT_EQ(backend.keysLeft(), 0u);
     EXPECT_TRUE(backend.wasOpened());
@@ -74,13 +77,14 @@ INSTANTIATE_TEST_SUITE_P(Languages, WholeRun,
 // Pictures at every key wait of a whole run on `script`; `atWait` runs at each wait, inside it.
 std::vector<PaletteImage> RunPictures(const std::vector<Key>& script,
                                       const std::function<void(std::size_t)>& atWait = {}) {
-    HeadlessBackend backend(script);
+    ProgramContext program(std::make_unique<HeadlessBackend>(script));
+    HeadlessBackend& backend = program.backendAs<HeadlessBackend>();
     std::vector<PaletteImage> pictures;
     backend.onKeyWait([&](std::size_t index, const PaletteImage& image) {
         pictures.push_back(image);
         if (atWait) atWait(index);
     });
-    EXPECT_EQ(ProgramContext(backend).run(), 0);
+    EXPECT_EQ(program.run(), 0);
     return pictures;
 }
 
@@ -97,9 +101,9 @@ TEST(TwoRuns, AWholeRunInsideAnotherLeavesTheOuterRunsPicturesKeysAndCursorAlone
     const std::vector<PaletteImage> interrupted = RunPictures(outer, [&](std::size_t index) {
         if (index != 3) return;  // the outer run waits in its first plate's command bar
         // German, "-1d", then the exit cell: other captions, another cursor, its own keys.
-        HeadlessBackend inner({Left, Enter, Left, Left, Left, Left, Left, Left, Enter, Right, Right,
-                               Right, Right, Right, Right, Enter});
-        innerStatus = ProgramContext(inner).run();
+        ProgramContext inner(std::make_unique<HeadlessBackend>(std::vector<Key>{
+            Left, Enter, Left, Left, Left, Left, Left, Left, Enter, Right, Right, Right, Right, Right, Right, Enter}));
+        innerStatus = inner.run();
     });
 
     EXPECT_EQ(innerStatus, 0);
@@ -116,9 +120,10 @@ TEST_P(MissingDataFile, EndsWithRuntimeError2BeforeAnyWindowOpens) {
     for (const char* name : {UNTVOCH0::NAAMVOBAL, UNTVOCH0::NAAMVOCHT})
         if (std::string(name) != GetParam()) WriteFile(name, std::string(81 * 91 * 2, ' '));
 
-    HeadlessBackend backend({Enter, Enter});
+    ProgramContext program(std::make_unique<HeadlessBackend>(std::vector<Key>{Enter, Enter}));
+    HeadlessBackend& backend = program.backendAs<HeadlessBackend>();
     testing::internal::CaptureStderr();
-    const int status = ProgramContext(backend).run();
+    const int status = program.run();
     const std::string stderrText = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(status, 2);
@@ -134,6 +139,46 @@ INSTANTIATE_TEST_SUITE_P(EachFile, MissingDataFile,
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param).substr(9);  // WN1, WN2
                          });
+
+// An exception nobody foresaw, thrown at the first key wait, when the window is open.
+struct UnforeseenFailure {
+    const char* name;
+    std::function<void()> fail;
+    int status;
+};
+
+class UnforeseenFailureRun : public testing::TestWithParam<UnforeseenFailure> {};
+
+TEST_P(UnforeseenFailureRun, EndsInTheRuntimeErrorDisplayWithItsNumberInsteadOfTerminating) {
+    const UnforeseenFailure& c = GetParam();
+    ScopedWorkDir dir;
+    ASSERT_NO_FATAL_FAILURE(CopySample(UNTVOCH0::NAAMVOBAL));
+    ASSERT_NO_FATAL_FAILURE(CopySample(UNTVOCH0::NAAMVOCHT));
+    ProgramContext program(std::make_unique<HeadlessBackend>(std::vector<Key>{Enter, Enter}));
+    HeadlessBackend& backend = program.backendAs<HeadlessBackend>();
+    backend.onKeyWait([&c](std::size_t, const PaletteImage&) { c.fail(); });
+
+    testing::internal::CaptureStderr();
+    const int status = program.runToTheEnd();
+    const std::string stderrText = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(status, c.status);
+    const std::string heading = "Runtime error " + std::to_string(c.status) + " at $";
+    EXPECT_EQ(stderrText.rfind(heading, 0), 0u) << stderrText;
+    EXPECT_GE(stderrText.size(), heading.size() + 8 + 2 + 2 + 8 + 2 + 2) << "an address line and the empty line";
+    EXPECT_EQ(stderrText.substr(stderrText.size() - 4), "\r\n\r\n");
+    EXPECT_TRUE(backend.wasOpened());
+    EXPECT_FALSE(backend.isOpen()) << "the window closes before the error is shown";
+    EXPECT_EQ(backend.errorBoxes(), std::vector<std::string>{stderrText});
+    EXPECT_EQ(backend.keysLeft(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, UnforeseenFailureRun,
+    testing::Values(UnforeseenFailure{"AllocationFails", [] { throw std::bad_alloc(); }, 203},
+                    UnforeseenFailure{"StandardException", [] { throw std::logic_error("unforeseen"); }, 217},
+                    UnforeseenFailure{"AnythingElse", [] { throw 42; }, 217}),
+    [](const testing::TestParamInfo<UnforeseenFailure>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace shell_tests

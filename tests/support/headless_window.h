@@ -3,6 +3,8 @@
 // keys come from `backend`'s script.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "PlatformContext.h"
 #include "WinGraph.h"
 #include "headless.h"
@@ -15,8 +17,8 @@ protected:
         int16_t driver = 2, mode = 4;
         InitGraph(driver, mode, "test");
     }
-    HeadlessBackend backend;
-    PlatformContext platform{backend};
+    PlatformContext platform{std::make_unique<HeadlessBackend>()};
+    HeadlessBackend& backend = platform.backendAs<HeadlessBackend>();
 };
 
 }  // namespace testing_support

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,8 +39,8 @@ protected:
     UNTVOCH0::Variables& Data() { return program_.state.data; }
 
     testing_support::ScopedWorkDir dir_;
-    HeadlessBackend backend_;
-    ProgramContext program_{backend_};
+    ProgramContext program_{std::make_unique<HeadlessBackend>()};
+    HeadlessBackend& backend_ = program_.backendAs<HeadlessBackend>();
     UNTVOCH1::GeefLysimFrame v_;
 };
 

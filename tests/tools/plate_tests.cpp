@@ -11,6 +11,7 @@
 #include <memory>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -200,8 +201,7 @@ protected:
 
     ScopedWorkDir dir_;
     std::string daily_, profiles_;
-    HeadlessBackend backend_;
-    ProgramContext program_{backend_};  // for the tool's pieces that read the data module
+    ProgramContext program_{std::make_unique<HeadlessBackend>()};  // for the tool's pieces that read the data module
 };
 
 class PlateDay : public PlateSample {};
@@ -295,9 +295,10 @@ class PlateExport : public PlateSample {};
 TEST_F(PlateExport, TheFirstPlateInKeyModeAndInPlateModeIsTheViewersPictureAtThatKeyWait) {
     std::vector<PaletteImage> waits;
     {
-        HeadlessBackend viewer({keys::Enter});
+        ProgramContext program(std::make_unique<HeadlessBackend>(std::vector<Key>{keys::Enter}));
+        HeadlessBackend& viewer = program.backendAs<HeadlessBackend>();
         viewer.onKeyWait([&waits](std::size_t, const PaletteImage& image) { waits.push_back(image); });
-        EXPECT_THROW(ProgramContext(viewer).run(), ScriptExhausted);
+        EXPECT_THROW(program.run(), ScriptExhausted);
     }
     ASSERT_EQ(waits.size(), 2u);  // the language screen, then the first plate with its command bar
 

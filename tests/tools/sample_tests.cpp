@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "data_check.h"
@@ -66,8 +67,7 @@ TEST(SampleData, TheDataModuleFindsEveryDayFrom1January1963To31December1971) {
     std::filesystem::copy(DRELMIKS_SAMPLE_DIR "/DRELMIKS.WN1", UNTVOCH0::NAAMVOBAL);
     std::filesystem::copy(DRELMIKS_SAMPLE_DIR "/DRELMIKS.WN2", UNTVOCH0::NAAMVOCHT);
     {
-        HeadlessBackend backend;
-        ProgramContext program(backend);
+        ProgramContext program(std::make_unique<HeadlessBackend>());
         program.openData();
         EXPECT_EQ(program.state.data.XRECNR, kDays - 1);
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "UNTGRAPHICS.h"
@@ -27,8 +28,8 @@ struct CaptionBackend : HeadlessBackend {
 class Screen : public ::testing::Test {
 protected:
     void SetUp() override { GRHAALDRIVER(); }
-    CaptionBackend backend;
-    PlatformContext platform{backend};
+    PlatformContext platform{std::make_unique<CaptionBackend>()};
+    CaptionBackend& backend = platform.backendAs<CaptionBackend>();
 };
 
 bool Inside(int x, int y, int x1, int y1, int x2, int y2) {

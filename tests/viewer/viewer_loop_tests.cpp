@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,10 +90,11 @@ TEST(WholeProgram, ToursAllTwentyCommandsAndEndsWithStatusZeroLeavingTheDataUnto
         script.push_back(keys::Right);
         script.push_back(keys::Enter);
     }
-    HeadlessBackend backend(script);
+    ProgramContext program(std::make_unique<HeadlessBackend>(script));
+    HeadlessBackend& backend = program.backendAs<HeadlessBackend>();
 
     testing::internal::CaptureStdout();
-    const int status = ProgramContext(backend).run();
+    const int status = program.run();
     testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(status, 0);

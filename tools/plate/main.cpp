@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -33,7 +34,8 @@ std::string Numbered(const std::string& prefix, int64_t n) {
 
 // The whole program on the given keys; a picture at every key wait.
 int ExportKeyRun(const PlateOptions& o, const std::string& prefix) {
-    HeadlessBackend backend(*o.keys);
+    ProgramContext program(std::make_unique<HeadlessBackend>(*o.keys));
+    HeadlessBackend& backend = program.backendAs<HeadlessBackend>();
     PngWriter png;
     int pictures = 0;
     std::string failure;
@@ -45,7 +47,6 @@ int ExportKeyRun(const PlateOptions& o, const std::string& prefix) {
     });
     int status = 0;
     try {
-        ProgramContext program(backend);
         status = program.run();
     } catch (const ScriptExhausted&) {
         // The keys ran out while the program waited for the next one: a normal end here.

@@ -2,6 +2,7 @@
 // The viewer's own code run headless for the export tool: the language screen once, then one
 // plate (with its command bar, as the user sees it) for each requested view.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -28,8 +29,8 @@ public:
     PaletteImage render(const PlateView& view, int32_t& windowStart, int16_t& days);
 
 private:
-    HeadlessBackend backend_;
-    ProgramContext program_{backend_};
+    ProgramContext program_{std::make_unique<HeadlessBackend>()};
+    HeadlessBackend& backend_ = program_.backendAs<HeadlessBackend>();
 };
 
 // The record number of a day given as a record number or as a date YYYY-MM-DD (days since

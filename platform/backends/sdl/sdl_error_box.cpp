@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <string_view>
+#include <memory>
 #include <vector>
 
+#include "Painter.h"
 #include "font.h"
+#include "image.h"
 #include "palette.h"
 #include "sdl_wait.h"
 
@@ -39,7 +41,10 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-// The whole box as palette entries, drawn once before the window appears.
+// The whole box as palette entries, drawn once before the window appears, with the painter
+// and glyphs of the graphics window. The painter draws on a picture of the window's size, so a
+// box taller than that is drawn in bands of that height, each with the whole box moved up by
+// the band's top; a box is never wider than that picture.
 class BoxPicture {
 public:
     explicit BoxPicture(const std::vector<std::string>& lines) {
@@ -47,15 +52,23 @@ public:
         std::size_t longest = 0;
         for (const std::string& line : lines) longest = std::max(longest, line.size());
         const int textWidth = std::max(kMinTextWidth, int(longest) * cell.width);
-        width_ = textWidth + 2 * kMargin;
+        width_ = std::min(textWidth + 2 * kMargin, PaletteImage::kWidth);
         height_ = kMargin + int(lines.size()) * cell.height + kButtonGap + kButtonHeight + kMargin;
-        pixels_.assign(std::size_t(width_) * height_, kPaper);
-        for (std::size_t i = 0; i < lines.size(); ++i) drawText(kMargin, kMargin + int(i) * cell.height, lines[i]);
         button_ = {(width_ - kButtonWidth) / 2, height_ - kMargin - kButtonHeight, kButtonWidth, kButtonHeight};
-        drawFrame(button_);
-        // A second frame marks OK as the button Return presses.
-        drawFrame({button_.x + 2, button_.y + 2, button_.w - 4, button_.h - 4});
-        drawText(button_.x + (button_.w - 2 * cell.width) / 2, button_.y + (button_.h - cell.height) / 2, "OK");
+        pixels_.resize(std::size_t(width_) * height_);
+
+        auto band = std::make_unique<PaletteImage>();
+        Painter painter(*band);
+        painter.state().colour = kInk;
+        painter.state().bkColour = kPaper;
+        painter.state().textSize = kTextSize;
+        for (int top = 0; top < height_; top += PaletteImage::kHeight) {
+            painter.clearViewport();
+            draw(painter, lines, -top);
+            const int rows = std::min(PaletteImage::kHeight, height_ - top);
+            for (int y = 0; y < rows; ++y)
+                std::copy_n(band->data() + y * PaletteImage::kWidth, width_, pixels_.data() + std::size_t(top + y) * width_);
+        }
     }
 
     int width() const { return width_; }
@@ -64,29 +77,19 @@ public:
     uint8_t at(int x, int y) const { return pixels_[std::size_t(y) * width_ + x]; }
 
 private:
-    void set(int x, int y, uint8_t entry) {
-        if (x >= 0 && y >= 0 && x < width_ && y < height_) pixels_[std::size_t(y) * width_ + x] = entry;
+    // The text, then OK with a second frame inside its own that marks it as the button Return
+    // presses; `dy` moves everything up or down.
+    void draw(Painter& painter, const std::vector<std::string>& lines, int dy) const {
+        const GlyphCell cell = Glyph(kTextSize, ' ');
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            painter.text(kMargin, kMargin + int(i) * cell.height + dy, lines[i]);
+        frame(painter, button_, dy);
+        frame(painter, {button_.x + 2, button_.y + 2, button_.w - 4, button_.h - 4}, dy);
+        painter.text(button_.x + (button_.w - 2 * cell.width) / 2, button_.y + (button_.h - cell.height) / 2 + dy, "OK");
     }
 
-    void drawText(int left, int top, std::string_view text) {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const GlyphCell cell = Glyph(kTextSize, uint8_t(text[i]));
-            const int x0 = left + int(i) * cell.width;
-            for (int y = 0; y < cell.height; ++y)
-                for (int x = 0; x < cell.width; ++x)
-                    if (cell.rows[y] & (0x80000000u >> x)) set(x0 + x, top + y, kInk);
-        }
-    }
-
-    void drawFrame(const SDL_Rect& r) {
-        for (int x = r.x; x < r.x + r.w; ++x) {
-            set(x, r.y, kInk);
-            set(x, r.y + r.h - 1, kInk);
-        }
-        for (int y = r.y; y < r.y + r.h; ++y) {
-            set(r.x, y, kInk);
-            set(r.x + r.w - 1, y, kInk);
-        }
+    static void frame(Painter& painter, const SDL_Rect& r, int dy) {
+        painter.rectangle(r.x, r.y + dy, r.x + r.w - 1, r.y + r.h - 1 + dy);
     }
 
     int width_ = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // The program's own error box, for displays where SDL's message box cannot appear (on X11 that
-// box needs the server's core fonts or zenity): a small window with the text in the program's
-// own glyphs and an OK button.
+// box needs the server's core fonts or zenity): a small window with the text and an OK button,
+// drawn by the same Painter and glyphs as the graphics window. It is at most as wide as that
+// window; a longer line is cut at its right edge.
 #include <string>
 
 // Shows `text` (lines ending in CR LF or LF) in a box captioned "Error" and waits, without

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -101,10 +102,9 @@ int RunHeadless(const char* out, const std::vector<int>& codes) {
         const bool pair = codes[i] == 0 && i + 1 < codes.size();
         script.push_back(pair ? Key::Ext(uint8_t(codes[++i])) : Key::Char(uint8_t(codes[i])));
     }
-    HeadlessBackend backend(script);
+    PlatformContext platform(std::make_unique<HeadlessBackend>(script));
     PaletteImage last;
-    backend.onKeyWait([&](std::size_t, const PaletteImage& image) { last = image; });
-    PlatformContext platform(backend);
+    platform.backendAs<HeadlessBackend>().onKeyWait([&](std::size_t, const PaletteImage& image) { last = image; });
     try {
         Run();
     } catch (const ScriptExhausted&) {
@@ -148,8 +148,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (args.size() == 1 && args[0] == "--sdl-box") return ShowSdlBox();
-    SdlBackend window;
-    PlatformContext platform(window);
+    PlatformContext platform(std::make_unique<SdlBackend>());
     try {
         if (args.size() == 2 && args[0] == "--error") {
             Open();
