@@ -2,6 +2,46 @@
 // The module-level variables of the program's own modules, one group per module, as one run of
 // the program holds them. The modules reach them through Program(): the state of the current run
 // (ProgramContext.h makes and ends it).
+//
+// Words of the program's own modules. The names are the system's own Dutch, kept so that the
+// code reads like its documentation; the words a newcomer meets first:
+//
+//   DRELMIKS     the main module: start-up, the language screen, the run's end
+//   INITIEER     "initialise": the language choice's start values
+//   KIESTAAL     "choose language": the language and introduction screen
+//   KIES         "choose": one menu step; an arrow moves the highlighted cell, any other key
+//                confirms
+//   TAAL         the chosen language: 1 Dutch, 2 English, 3 German
+//   KTL, KSP     the highlighted cell of the language bar (1 to 3), of the command bar (1 to 20)
+//   KMM          the cell highlighted before the last key, whose frame is erased
+//   UIT          "out": the last key confirmed rather than moved the highlight
+//   STOPPEN      "stop": the exit command was chosen
+//   LEESKEY      "read key": one key for the menus; arrows arrive as H, K, M, P
+//   FLUITEN      "whistle": the audible signal
+//   UNTGRAPHICS  screen utilities: GRHAALDRIVER opens the window ("fetch the driver"), GRSCHERM
+//                starts a screen in two colours, GRKLEUR sets the colour, GRETIKET a framed label
+//   UNTPROGDELEN "program parts": the key reader for the menus and the signal
+//   UNTVOCH0     the data module: both record files and the cursor
+//   UNTVOCH1     the viewer module: captions, the plate, the profiles, the command bar
+//   NAAMVOBAL    file name of the daily water balance, DRELMIKS.WN1 (NAAMVOCHT: moisture, .WN2)
+//   REC, SREC    a daily record's bytes and their 81-character text copy (RECV, SRECV: profile)
+//   RECNR        the requested first daily record of the plate (0 is 1 January 1963);
+//                XRECNR the last whole one; RECNRV the first profile record being drawn
+//   LYSIM, BUIS  the lysimeter (1 to 4) and the tube ("buis": 1 A, 2 B, 3 C, 4 M, the mean)
+//   COR          the estimated surface-height correction is shown
+//   GEEFLYSIM    "give the lysimeter": the viewer loop, plate then command bar
+//   MAAKPLAAT    "make the plate": 93 days of one lysimeter
+//   GEEFPROFIEL  "give the profile": one sampling day's moisture profile on the plate
+//   KEUZE        "choice": the command bar
+//   BIJSCHRIFT   "caption": sets the captions (SBALK, SNEERS, SDRAIN, ...) of the chosen language
+//   ADRES        the first record of the plate's window; TELLER counts the records read
+//   XX           left edge of the current day's column
+//   YY0, YYOP, YYVV  the container-bottom line, the soil-surface line ("oppervlak") and the
+//                plate's lowest line
+//   RCAS, DRAIN  a day's precipitation and drain outflow; YRC, YDR the ends of their bars
+//   PEILB        free water on the container bottom ("peil": level), cm; PEILDAG: a level
+//                was observed that day; YPB its mark
+//   SCHAAL       "scale": pixels per tenth of a millimetre of precipitation
 #include <array>
 #include <cstdint>
 
