@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "DRELMIKS.h"
@@ -32,14 +33,34 @@ int ProgramContext::run() {
     return 0;
 }
 
+int UnexpectedErrorCode() {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return kErrorHeapOverflow;
+    } catch (...) {
+        return kErrorUnhandledException;
+    }
+}
+
+int ReportUnexpectedBeforeRun() {
+    const int code = UnexpectedErrorCode();
+    try {
+        const std::string text = RuntimeErrorText(RuntimeErrorHere(code));
+        std::fwrite(text.data(), 1, text.size(), stderr);
+    } catch (...) {
+        std::fprintf(stderr, "Runtime error %d\r\n\r\n", code);
+    }
+    std::fflush(stderr);
+    return code;
+}
+
 int ProgramContext::runToTheEnd() {
     int code = 0;
     try {
         return run();
-    } catch (const std::bad_alloc&) {
-        code = kErrorHeapOverflow;
     } catch (...) {
-        code = kErrorUnhandledException;
+        code = UnexpectedErrorCode();
     }
     // Shown after the handler has ended, so whatever the failed work held is released first.
     try {

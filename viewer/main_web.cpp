@@ -8,11 +8,14 @@
 
 int main() {
     int status = 0;
-    {
+    // An exception that left main would end the module without telling the page anything;
+    // runToTheEnd shows it as a run-time error instead, and so does the catch below for what
+    // fails before the run exists.
+    try {
         ProgramContext program(std::make_unique<WebBackend>());
-        // An exception that left main would end the module without telling the page anything;
-        // runToTheEnd shows it as a run-time error instead.
         status = program.runToTheEnd();
+    } catch (...) {
+        status = ReportUnexpectedBeforeRun();
     }
     // Returning from main after a suspended wait would lose the status; exit hands it on.
     std::exit(status);

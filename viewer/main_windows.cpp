@@ -43,7 +43,9 @@ void Tell(const std::string& text, bool problem) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Whatever fails before the run exists (reading the command line, making the window's backend)
+// ends as a run-time error too.
+int main(int argc, char** argv) try {
     BorrowParentConsole();
     // The run-time error text ends its lines with CR LF itself, as on every system.
     _setmode(_fileno(stdout), _O_BINARY);
@@ -57,4 +59,6 @@ int main(int argc, char** argv) {
     }
     ProgramContext program(std::make_unique<Win32Backend>(options.scale));
     return program.runToTheEnd();
+} catch (...) {
+    return ReportUnexpectedBeforeRun();
 }

@@ -173,6 +173,25 @@ TEST_P(UnforeseenFailureRun, EndsInTheRuntimeErrorDisplayWithItsNumberInsteadOfT
     EXPECT_EQ(backend.keysLeft(), 2u);
 }
 
+// Before a run exists (the command line, making the backend) there is no window and no box: the
+// entry point ends with the same text on standard error and the same number.
+TEST_P(UnforeseenFailureRun, BeforeTheRunExistsEndsWithTheRuntimeErrorTextOnStandardError) {
+    const UnforeseenFailure& c = GetParam();
+    testing::internal::CaptureStderr();
+    int status = 0;
+    try {
+        c.fail();
+    } catch (...) {
+        status = ReportUnexpectedBeforeRun();
+    }
+    const std::string stderrText = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(status, c.status);
+    const std::string heading = "Runtime error " + std::to_string(c.status) + " at $";
+    EXPECT_EQ(stderrText.rfind(heading, 0), 0u) << stderrText;
+    EXPECT_EQ(stderrText.substr(stderrText.size() - 4), "\r\n\r\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Failures, UnforeseenFailureRun,
     testing::Values(UnforeseenFailure{"AllocationFails", [] { throw std::bad_alloc(); }, 203},
