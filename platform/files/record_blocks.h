@@ -23,19 +23,19 @@ public:
     }
 
     // Record `index` of a file of `records` whole records (index below records): from the held
-    // block, or else from a block read from `index` on with `read`, which behaves as ReadAt
-    // (regular_file.h): `read(offset, to, count, error)` gives the bytes read, fewer only at
+    // block, or else from a block read from `index` on with `fetchBytes`, which behaves as ReadAt
+    // (regular_file.h): `fetchBytes(offset, to, count, error)` gives the bytes read, fewer only at
     // the file's end, or -1 with `error` set. Null when the read fails (`error` set) or when
     // the file ended before the record (`error` 0).
-    template <class Read>
-    const char* get(int64_t index, int64_t records, Read&& read, int& error) {
+    template <class FetchBytes>
+    const char* get(int64_t index, int64_t records, FetchBytes&& fetchBytes, int& error) {
         if (const char* record = find(index)) return record;
         assert(index >= 0 && index < records && "a record of the file");
         forget();
         const int64_t count = std::min(perBlock_, records - index);
         buffer_.resize(std::size_t(count * recordSize_));
         error = 0;
-        const int64_t done = read(index * recordSize_, buffer_.data(), buffer_.size(), error);
+        const int64_t done = fetchBytes(index * recordSize_, buffer_.data(), buffer_.size(), error);
         if (done < 0) return nullptr;
         first_ = index;
         held_ = done / recordSize_;  // a short read holds the whole records it brought
