@@ -1,0 +1,101 @@
+#include "decimal_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace table {
+namespace {
+
+// Below 10^15 every whole number is exactly a double.
+constexpr int kMaxDigits = 15;
+
+struct Decimal {
+    bool negative = false;
+    std::string digits;    // without leading zeros
+    int64_t exponent = 0;  // value = digits × 10^exponent
+};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::optional<Decimal> ReadDecimal(std::string_view text) {
+    Decimal d;
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) d.negative = text[i++] == '-';
+    std::size_t seen = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i, ++seen)
+        if (!d.digits.empty() || text[i] != '0') d.digits += text[i];
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && IsDigit(text[i]); ++i, ++seen) {
+            if (!d.digits.empty() || text[i] != '0') d.digits += text[i];
+            --d.exponent;
+        }
+    }
+    if (seen == 0) return std::nullopt;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        bool negative = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+        const std::size_t start = i;
+        int64_t e = 0;
+        for (; i < text.size() && IsDigit(text[i]); ++i)
+            if (e < 100000) e = e * 10 + (text[i] - '0');
+        if (i == start) return std::nullopt;
+        d.exponent += negative ? -e : e;
+    }
+    if (i != text.size()) return std::nullopt;
+    while (!d.digits.empty() && d.digits.back() == '0') {
+        d.digits.pop_back();
+        ++d.exponent;
+    }
+    return d;
+}
+
+int Decimals(int scale) { return scale == 100 ? 2 : scale == 10 ? 1 : 0; }
+
+}  // namespace
+
+std::string UnitsText(int64_t units, int scale) {
+    const bool negative = units < 0;
+    const uint64_t magnitude = negative ? 0 - uint64_t(units) : uint64_t(units);
+    std::string text = std::to_string(magnitude / uint64_t(scale));
+    std::string fraction = std::to_string(magnitude % uint64_t(scale));
+    fraction.insert(0, std::size_t(Decimals(scale)) - fraction.size(), '0');
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    if (!fraction.empty()) text += "." + fraction;
+    return negative && magnitude != 0 ? "-" + text : text;
+}
+
+std::string ValueText(double value, int scale) {
+    if (value == std::floor(value) && std::fabs(value) < 1e15) return UnitsText(int64_t(value), scale);
+    char text[40];
+    const auto result = std::to_chars(text, text + sizeof text, value / scale);
+    return std::string(text, result.ptr);
+}
+
+std::optional<int64_t> ReadUnits(std::string_view cell, int scale) {
+    const std::optional<Decimal> d = ReadDecimal(cell);
+    if (!d) return std::nullopt;
+    if (d->digits.empty()) return 0;
+    const int64_t exponent = d->exponent + Decimals(scale);
+    if (exponent < 0 || int64_t(d->digits.size()) + exponent > kMaxDigits) return std::nullopt;
+    int64_t units = 0;
+    for (char c : d->digits) units = units * 10 + (c - '0');
+    for (int64_t e = 0; e < exponent; ++e) units *= 10;
+    return d->negative ? -units : units;
+}
+
+std::optional<double> ReadDouble(std::string_view cell) {
+    if (!ReadDecimal(cell)) return std::nullopt;
+    if (!cell.empty() && cell[0] == '+') cell.remove_prefix(1);
+    double value = 0;
+    const auto result = std::from_chars(cell.data(), cell.data() + cell.size(), value);
+    if (result.ec != std::errc() || result.ptr != cell.data() + cell.size()) {
+        // Out of range: strtod gives the infinity or zero that such a text rounds to.
+        const std::string text(cell);
+        value = std::strtod(text.c_str(), nullptr);
+    }
+    return value;
+}
+
+}  // namespace table

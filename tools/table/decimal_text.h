@@ -1,0 +1,26 @@
+#pragma once
+// Numbers in table cells: written exactly where the record holds a whole number of units, read
+// back exactly as decimal text, however a spreadsheet writes it (12, 12.0, 1.2E1).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace table {
+
+// `units` of 1/`scale` (scale 1, 10 or 100) as decimal text without needless zeros: 12 tenths
+// give "1.2", 120 give "12", -5 hundredths "-0.05".
+std::string UnitsText(int64_t units, int scale);
+
+// A field's value, in 1/`scale` of the cell's unit, as its cell: exact where it is a whole
+// number of units, else the shortest text that reads back as the same double.
+std::string ValueText(double value, int scale);
+
+// The whole number of 1/`scale` units a decimal cell text stands for: [+-]digits[.digits][E[+-]digits].
+// Nothing when the text is no such number, is not a whole number of units, or leaves 15 digits.
+std::optional<int64_t> ReadUnits(std::string_view cell, int scale);
+
+// The double a decimal cell text stands for, or nothing when it is no number.
+std::optional<double> ReadDouble(std::string_view cell);
+
+}  // namespace table

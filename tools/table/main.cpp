@@ -1,0 +1,166 @@
+// drelmiks-table export [--data DIR] --out DIR
+// drelmiks-table import DIR --out DATADIR [--force]
+// The record files as tables that spreadsheets and data tools read, and back, byte for byte.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "command_line_reader.h"
+#include "data_check.h"
+#include "data_file.h"
+#include "fields.h"
+#include "program_start.h"
+#include "table_export.h"
+#include "table_import.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TableOptions {
+    bool help = false;
+    bool version = false;
+    bool exporting = false;
+    std::string tableDir;  // import: where the tables are
+    std::string dataDir = ".";
+    std::string outDir;
+    bool force = false;
+};
+
+const ProgramTexts kTexts{
+    "drelmiks-table",
+    "usage: drelmiks-table export [--data DIR] --out DIR\n"
+    "       drelmiks-table import DIR --out DATADIR [--force]\n"
+    "       drelmiks-table --help | --version\n"
+    "Writes DRELMIKS.WN1 and DRELMIKS.WN2 as tables that spreadsheets and data tools read, and\n"
+    "the tables back as the same files, byte for byte.\n"
+    "\n"
+    "export writes daily.csv (one row per day), profiles.csv (one row per tube and sampling) and\n"
+    "datapackage.json (a Frictionless Tabular Data Package describing every column) into DIR:\n"
+    "  --data DIR     read the record files in DIR (default: the working directory); they are\n"
+    "                 only read\n"
+    "  --out DIR      write the tables into DIR, made when missing; files there are replaced\n"
+    "\n"
+    "import reads daily.csv, profiles.csv and datapackage.json from DIR and writes the record\n"
+    "files into DATADIR, then checks them as drelmiks-check does and prints its findings. A\n"
+    "table it refuses ends with status 2, its line, its column and what was expected, and\n"
+    "nothing is written:\n"
+    "  --out DATADIR  write DRELMIKS.WN1 and DRELMIKS.WN2 into DATADIR, made when missing\n"
+    "  --force        replace record files that are there already\n"
+    "\n"
+    "  --help         this text\n"
+    "  --version      the program's version\n"
+    "Exit status 0: done; 2: the command line, a file or a table is refused.\n",
+    "Morvenbek lysimeter data as tables"};
+
+std::optional<TableOptions> ParseTableOptions(const std::vector<std::string>& args, std::string& why) {
+    static constexpr OptionRule kRules[] = {{"--data", true}, {"--out", true}, {"--force", false}};
+    const auto line = ReadCommandLine(args, kRules, 2, why);
+    if (!line) return std::nullopt;
+    TableOptions options;
+    options.help = line->help;
+    options.version = line->version;
+    if (options.help || options.version) return options;
+    const std::vector<std::string>& words = line->arguments;
+    if (words.empty() || (words[0] != "export" && words[0] != "import")) {
+        why = words.empty() ? "say export or import" : "\"" + words[0] + "\" is no command; say export or import";
+        return std::nullopt;
+    }
+    options.exporting = words[0] == "export";
+    if (options.exporting && (words.size() > 1 || line->has("--force"))) {
+        why = words.size() > 1 ? "export takes no folder but --data DIR: \"" + words[1] + "\""
+                               : "--force belongs to import";
+        return std::nullopt;
+    }
+    if (!options.exporting && (words.size() < 2 || line->has("--data"))) {
+        why = words.size() < 2 ? "import needs the folder of the tables: import DIR --out DATADIR"
+                               : "import reads the tables from its folder, not --data";
+        return std::nullopt;
+    }
+    const std::string* out = line->value("--out");
+    if (!out || out->empty()) {
+        why = "--out needs a folder";
+        return std::nullopt;
+    }
+    options.outDir = *out;
+    if (const std::string* data = line->value("--data")) options.dataDir = *data;
+    if (!options.exporting) options.tableDir = words[1];
+    options.force = line->has("--force");
+    if (options.dataDir.empty() || (!options.exporting && options.tableDir.empty())) {
+        why = "a folder needs a name, not an empty one";
+        return std::nullopt;
+    }
+    return options;
+}
+
+// Progress on a terminal, once the export has taken a second; nothing otherwise.
+class TerminalProgress {
+public:
+    void operator()(int64_t done, int64_t total) {
+        if (!terminal_ || total <= 0) return;
+        const int percent = int(done * 100 / total);
+        if (percent == shown_ || std::chrono::steady_clock::now() - start_ < std::chrono::seconds(1)) return;
+        shown_ = percent;
+        std::fprintf(stderr, "\rdrelmiks-table: %3d %%", percent);
+        std::fflush(stderr);
+    }
+    ~TerminalProgress() {
+        if (shown_ >= 0) std::fputc('\n', stderr);
+    }
+
+private:
+    bool terminal_ = ::isatty(STDERR_FILENO) == 1;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    int shown_ = -1;
+};
+
+int Refuse(const std::string& why) {
+    std::fprintf(stderr, "drelmiks-table: %s\n", why.c_str());
+    return kUsageStatus;
+}
+
+// The new files, checked as drelmiks-check checks them.
+void CheckWritten(const fs::path& dir) {
+    std::string problem;
+    const auto daily = DataFile::Open(dir / fields::kDailyFileName, problem);
+    const auto profiles = daily ? DataFile::Open(dir / fields::kProfileFileName, problem) : nullptr;
+    if (!daily || !profiles) {
+        std::printf("check: %s\n", problem.c_str());
+        return;
+    }
+    const CheckOptions options;
+    const CheckResult result = CheckDataSet(*daily, *profiles, [](const Finding& f) {
+        std::printf("%s\n", FormatFinding(f).c_str());
+    }, options);
+    for (const std::string& line : FormatUnlisted(result.found, options.listPerKind)) std::printf("%s\n", line.c_str());
+    if (result.unreadFile) std::printf("check: %s: %s\n", result.unreadFile, result.readProblem.c_str());
+    else if (result.total() == 0) std::printf("check: no findings\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto start = ReadProgramOptions<TableOptions>(kTexts, argc, argv, ParseTableOptions, TellOnStandardStreams);
+    if (const int* status = std::get_if<int>(&start)) return *status;
+    const TableOptions& options = std::get<TableOptions>(start);
+    std::string why;
+    if (options.exporting) {
+        TerminalProgress progress;
+        const bool done = table::ExportTables(options.dataDir, options.outDir, std::ref(progress), why);
+        return done ? 0 : Refuse(why);
+    }
+    table::ImportResult result;
+    if (!table::ImportTables(options.tableDir, options.outDir, options.force, result, why))
+        return Refuse(why + "; nothing was written");
+    const fs::path out = options.outDir;
+    std::printf("wrote %s (%lld records) and %s (%lld records)\n", (out / fields::kDailyFileName).c_str(),
+                (long long)result.dailyRecords, (out / fields::kProfileFileName).c_str(),
+                (long long)result.profileRecords);
+    CheckWritten(out);
+    return 0;
+}

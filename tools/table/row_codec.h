@@ -1,0 +1,28 @@
+#pragma once
+// One record as one table row, and one row back as the same record.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "record_table.h"
+
+namespace table {
+
+// The cells of record `number` (table.recordSize bytes): record number, date where dated, then
+// the groups' cells; `raw` gets the raw_fields text, "" when every group is usually written.
+void RecordCells(const RecordTable& table, std::string_view record, int64_t number, std::vector<std::string>& cells,
+                 std::string& raw);
+
+// Where a row cannot be a record: the cell (index into the row's cells) and what it should hold.
+struct RowProblem {
+    int cell = 0;
+    std::string expected;
+};
+
+// The record that row `number` stands for, from its cells (as many as the table's columns) and
+// its raw_fields text; false with the problem otherwise.
+bool RowRecord(const RecordTable& table, const std::vector<std::string_view>& cells, std::string_view raw,
+               int64_t number, std::string& record, RowProblem& problem);
+
+}  // namespace table

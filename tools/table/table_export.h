@@ -1,0 +1,17 @@
+#pragma once
+// drelmiks-table export: the two record files as daily.csv, profiles.csv and datapackage.json.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace table {
+
+// Told how far the export is: bytes of both record files done, of all.
+using ExportProgress = std::function<void(int64_t done, int64_t total)>;
+
+// Writes the three files into `outDir` (made when missing) from the record files in `dataDir`,
+// which are only read. False with the reason in `why` when a file cannot be read or written.
+bool ExportTables(const std::filesystem::path& dataDir, const std::filesystem::path& outDir,
+                  const ExportProgress& progress, std::string& why);
+
+}  // namespace table
