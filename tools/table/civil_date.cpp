@@ -1,6 +1,7 @@
 #include "civil_date.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <iterator>
 
 namespace table {
 namespace {
@@ -70,11 +71,20 @@ std::optional<int64_t> RecordOfDate(int64_t year, int month, int day) {
     return DaysFromCivil(year, month, day) - kEpoch;
 }
 
+std::string_view WriteIsoDate(const CivilDate& date, char (&buffer)[kIsoDateSize]) {
+    if (date.year < 1 || date.year > 9999) return {};
+    const int y = int(date.year);
+    const char text[kIsoDateSize] = {char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10),
+                                     char('0' + y % 10),   '-',
+                                     char('0' + date.month / 10), char('0' + date.month % 10), '-',
+                                     char('0' + date.day / 10),   char('0' + date.day % 10)};
+    std::copy(std::begin(text), std::end(text), buffer);
+    return {buffer, kIsoDateSize};
+}
+
 std::string IsoDate(const CivilDate& date) {
-    if (date.year < 1 || date.year > 9999) return "";
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", int(date.year), date.month, date.day);
-    return text;
+    char buffer[kIsoDateSize];
+    return std::string(WriteIsoDate(date, buffer));
 }
 
 std::optional<int64_t> ReadDateCell(std::string_view cell) {

@@ -23,6 +23,9 @@ std::optional<int64_t> RecordOfDate(int64_t year, int month, int day);
 
 // "1967-01-01", or "" for a year outside 1 to 9999, which ISO 8601 writes only by agreement.
 std::string IsoDate(const CivilDate& date);
+// The same, written into `buffer`.
+inline constexpr int kIsoDateSize = 10;
+std::string_view WriteIsoDate(const CivilDate& date, char (&buffer)[kIsoDateSize]);
 
 // The days after 1 January 1963 of a date cell as the tables write it (1967-01-01), or as a
 // spreadsheet writes such a date back: 01/01/1967 and 01/01/67 (month first; two-digit years

@@ -6,7 +6,9 @@ namespace table {
 
 void AppendCsvCell(std::string& out, std::string_view cell, bool first) {
     if (!first) out += ',';
-    if (cell.find_first_of(",\"\r\n") == std::string_view::npos) {
+    bool quoted = false;
+    for (char c : cell) quoted |= c == ',' || c == '"' || c == '\r' || c == '\n';
+    if (!quoted) {
         out += cell;
         return;
     }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 namespace table {
 namespace {
@@ -55,15 +56,31 @@ int Decimals(int scale) { return scale == 100 ? 2 : scale == 10 ? 1 : 0; }
 
 }  // namespace
 
+std::string_view UnitsText(int64_t units, int scale, char (&buffer)[32]) {
+    const int decimals = Decimals(scale);
+    uint64_t magnitude = units < 0 ? 0 - uint64_t(units) : uint64_t(units);
+    char* at = std::end(buffer);
+    bool significant = false;  // a fraction digit other than a trailing zero has been written
+    for (int d = 0; d < decimals; ++d) {
+        const char digit = char('0' + magnitude % 10);
+        magnitude /= 10;
+        if (digit != '0' || significant) {
+            *--at = digit;
+            significant = true;
+        }
+    }
+    if (significant) *--at = '.';
+    do {
+        *--at = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (units < 0) *--at = '-';
+    return {at, std::size_t(std::end(buffer) - at)};
+}
+
 std::string UnitsText(int64_t units, int scale) {
-    const bool negative = units < 0;
-    const uint64_t magnitude = negative ? 0 - uint64_t(units) : uint64_t(units);
-    std::string text = std::to_string(magnitude / uint64_t(scale));
-    std::string fraction = std::to_string(magnitude % uint64_t(scale));
-    fraction.insert(0, std::size_t(Decimals(scale)) - fraction.size(), '0');
-    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-    if (!fraction.empty()) text += "." + fraction;
-    return negative && magnitude != 0 ? "-" + text : text;
+    char buffer[32];
+    return std::string(UnitsText(units, scale, buffer));
 }
 
 std::string ValueText(double value, int scale) {

@@ -11,6 +11,8 @@ namespace table {
 // `units` of 1/`scale` (scale 1, 10 or 100) as decimal text without needless zeros: 12 tenths
 // give "1.2", 120 give "12", -5 hundredths "-0.05".
 std::string UnitsText(int64_t units, int scale);
+// The same, written into `buffer`.
+std::string_view UnitsText(int64_t units, int scale, char (&buffer)[32]);
 
 // A field's value, in 1/`scale` of the cell's unit, as its cell: exact where it is a whole
 // number of units, else the shortest text that reads back as the same double.

@@ -1,10 +1,13 @@
 #include "row_codec.h"
 
 #include <array>
+#include <cmath>
+#include <iterator>
 #include <optional>
 
 #include "Val.h"
 #include "cell_text.h"
+#include "csv.h"
 #include "civil_date.h"
 #include "decimal_text.h"
 #include "fields.h"
@@ -12,12 +15,32 @@
 namespace table {
 namespace {
 
+// The decimal digits of `value`, with its sign, at the end of `buffer`.
+std::string_view Digits(int64_t value, char (&buffer)[24]) {
+    char* at = std::end(buffer);
+    uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+    do {
+        *--at = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) *--at = '-';
+    return {at, std::size_t(std::end(buffer) - at)};
+}
+
 // `value` right-aligned in `width` characters, or nothing when it does not fit.
 std::optional<std::string> RightAligned(int64_t value, int width) {
-    std::string text = std::to_string(value);
-    if (int(text.size()) > width) return std::nullopt;
-    text.insert(0, std::size_t(width) - text.size(), ' ');
-    return text;
+    char buffer[24];
+    const std::string_view digits = Digits(value, buffer);
+    if (int(digits.size()) > width) return std::nullopt;
+    return std::string(std::size_t(width) - digits.size(), ' ') + std::string(digits);
+}
+
+bool IsRightAligned(std::string_view text, int64_t value) {
+    char buffer[24];
+    const std::string_view digits = Digits(value, buffer);
+    if (digits.size() > text.size()) return false;
+    const std::size_t pad = text.size() - digits.size();
+    return text.substr(pad) == digits && text.substr(0, pad).find_first_not_of(' ') == std::string_view::npos;
 }
 
 bool AllBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
@@ -29,9 +52,10 @@ std::string DatedText(GroupKind kind, const CivilDate& date) {
     switch (kind) {
         case GroupKind::kDayStamp: {
             if (date.year < 0 || date.year > 9999) return "";
-            std::string text = std::to_string(date.year);
-            text.insert(0, 4 - text.size(), '0');
-            return text + char('0' + date.dayOfYear / 100) + TwoDigits(date.dayOfYear % 100);
+            const int y = int(date.year);
+            return {char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10),
+                    char('0' + date.dayOfYear / 100), char('0' + date.dayOfYear / 10 % 10),
+                    char('0' + date.dayOfYear % 10)};
         }
         case GroupKind::kDayOfMonth:
             return TwoDigits(date.day);
@@ -40,9 +64,39 @@ std::string DatedText(GroupKind kind, const CivilDate& date) {
     }
 }
 
-// The cells of one group, appended to `cells`; true when `text` is their usual writing.
-bool GroupCells(const FieldGroup& g, std::string_view text, const CivilDate& date, std::vector<std::string>& cells) {
+// The cells of a record as one CSV row, appended to its text.
+struct CsvRow {
+    std::string& out;
+    bool first = true;
+    void separate() {
+        if (!first) out += ',';
+        first = false;
+    }
+    void text(std::string_view cell) {
+        AppendCsvCell(out, cell, first);
+        first = false;
+    }
+    // Digits, signs, points, dates: nothing that needs quotes.
+    void plain(std::string_view cell) {
+        separate();
+        out += cell;
+    }
+    void empty() { separate(); }
+};
+
+// The cells of a record as a list.
+struct CellList {
+    std::vector<std::string>& cells;
+    void text(std::string_view cell) { cells.emplace_back(cell); }
+    void plain(std::string_view cell) { cells.emplace_back(cell); }
+    void empty() { cells.emplace_back(); }
+};
+
+// The cells of one group, handed to `sink`; true when `text` is their usual writing.
+template <class Sink>
+bool GroupCells(const FieldGroup& g, std::string_view text, const CivilDate& date, Sink& sink) {
     int error = 0;
+    char buffer[24];
     switch (g.kind) {
         case GroupKind::kDayStamp:
         case GroupKind::kDayOfMonth:
@@ -53,53 +107,59 @@ bool GroupCells(const FieldGroup& g, std::string_view text, const CivilDate& dat
         case GroupKind::kLabel: {
             const std::size_t end = text.find_last_not_of(' ');
             const auto label = PrintableText(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
-            cells.push_back(label.value_or(""));
+            sink.text(label.value_or(""));
             return label.has_value();
         }
         case GroupKind::kCode: {
             const auto code = PrintableText(text);
-            cells.push_back(text == " " ? "" : code.value_or(""));
+            sink.text(text == " " ? "" : code.value_or(""));
             return code.has_value();
         }
         case GroupKind::kAmount: {
             const double value = ValReal(text, error);
             if (error != 0) {
-                cells.emplace_back();
+                sink.empty();
                 return AllBlank(text);
             }
-            cells.push_back(ValueText(value, g.scale));
-            const auto usual = RightAligned(int64_t(value), g.width);
-            return value == double(int64_t(value)) && usual && *usual == text;
+            const bool whole = value == std::floor(value) && std::fabs(value) < 1e15;
+            if (whole) {
+                char units[32];
+                sink.plain(UnitsText(int64_t(value), g.scale, units));
+            } else {
+                sink.plain(ValueText(value, g.scale));
+            }
+            return whole && IsRightAligned(text, int64_t(value));
         }
         case GroupKind::kLevel: {
             const std::string_view reading = text.substr(0, std::size_t(g.width - 1));
             const char flag = text.back();
             if (flag == '9') {
-                cells.emplace_back();
+                sink.empty();
                 return AllBlank(reading);
             }
             const int32_t level = ValInt(reading, error);
             if (error != 0) {
-                cells.emplace_back();
+                sink.empty();
                 return false;
             }
-            cells.push_back(std::to_string(int64_t(level) - fields::kContainerBottomLevel));
-            const auto usual = RightAligned(level, g.width - 1);
-            return flag == ' ' && usual && *usual == reading;
+            sink.plain(Digits(int64_t(level) - fields::kContainerBottomLevel, buffer));
+            return flag == ' ' && IsRightAligned(reading, level);
         }
         case GroupKind::kWhole: {
             const int32_t value = ValInt(text, error);
             if (error != 0) {
-                cells.emplace_back();
+                sink.empty();
                 return AllBlank(text);
             }
-            cells.push_back(std::to_string(value));
-            const auto usual = RightAligned(value, g.width);
-            return usual && *usual == text;
+            sink.plain(Digits(value, buffer));
+            return IsRightAligned(text, value);
         }
         case GroupKind::kProfileHead: {
+            const auto none = [&] {
+                for (int i = 0; i < 3; ++i) sink.empty();
+            };
             if (AllBlank(text)) {
-                cells.insert(cells.end(), 3, std::string());
+                none();
                 return true;
             }
             const auto digits = [&](std::size_t at, std::size_t n) -> int {
@@ -115,16 +175,38 @@ bool GroupCells(const FieldGroup& g, std::string_view text, const CivilDate& dat
             const bool shaped = days && text[8] == ' ' && text[9] == 'L' && text[10] >= '1' && text[10] <= '4' &&
                                 text[11] == ' ' && text[12] >= 'A' && text[12] <= 'C' && AllBlank(text.substr(13));
             if (!shaped) {
-                cells.insert(cells.end(), 3, std::string());
+                none();
                 return false;
             }
-            cells.push_back(IsoDate(DateOfRecord(*days)));
-            cells.emplace_back(1, text[10]);
-            cells.emplace_back(1, text[12]);
+            sink.plain(IsoDate(DateOfRecord(*days)));
+            sink.plain(text.substr(10, 1));
+            sink.plain(text.substr(12, 1));
             return true;
         }
     }
     return false;
+}
+
+// The cells of record `number`, handed to `sink`, and its raw_fields text in `raw`.
+template <class Sink>
+void RecordTo(const RecordTable& table, std::string_view record, int64_t number, Sink& sink, std::string& raw) {
+    raw.clear();
+    char buffer[24];
+    sink.plain(Digits(number, buffer));
+    const CivilDate date = DateOfRecord(table.dated ? number : 0);
+    if (table.dated) {
+        char iso[kIsoDateSize];
+        sink.plain(WriteIsoDate(date, iso));
+    }
+    for (const FieldGroup& g : table.groups) {
+        const std::string_view text = record.substr(std::size_t(g.pos - 1), std::size_t(g.width));
+        if (GroupCells(g, text, date, sink)) continue;
+        if (!raw.empty()) raw += ' ';
+        raw += g.rawName;
+        raw += "=[";
+        raw += EscapedText(text, ']');
+        raw += ']';
+    }
 }
 
 // The cells given for one group, compared by value with those its raw text gives: a spreadsheet
@@ -290,19 +372,14 @@ bool ReadRaw(const RecordTable& table, std::string_view raw, std::vector<std::op
 void RecordCells(const RecordTable& table, std::string_view record, int64_t number, std::vector<std::string>& cells,
                  std::string& raw) {
     cells.clear();
-    raw.clear();
-    cells.push_back(std::to_string(number));
-    const CivilDate date = DateOfRecord(table.dated ? number : 0);
-    if (table.dated) cells.push_back(IsoDate(date));
-    for (const FieldGroup& g : table.groups) {
-        const std::string_view text = record.substr(std::size_t(g.pos - 1), std::size_t(g.width));
-        if (GroupCells(g, text, date, cells)) continue;
-        if (!raw.empty()) raw += ' ';
-        raw += g.rawName;
-        raw += "=[";
-        raw += EscapedText(text, ']');
-        raw += ']';
-    }
+    CellList list{cells};
+    RecordTo(table, record, number, list, raw);
+}
+
+void AppendRecordRow(const RecordTable& table, std::string_view record, int64_t number, std::string& out,
+                     std::string& raw) {
+    CsvRow row{out};
+    RecordTo(table, record, number, row, raw);
 }
 
 bool RowRecord(const RecordTable& table, const std::vector<std::string_view>& cells, std::string_view raw,
@@ -337,7 +414,8 @@ bool RowRecord(const RecordTable& table, const std::vector<std::string_view>& ce
         std::optional<std::string> text = std::move(texts[i]);
         if (text) {
             decoded.clear();
-            GroupCells(g, *text, date, decoded);
+            CellList list{decoded};
+            GroupCells(g, *text, date, list);
             for (int c = 0; c < g.cells; ++c) {
                 const Column& column = table.columns[std::size_t(lead + g.firstCell + c)];
                 if (SameValue(column.kind, groupCells[c], decoded[std::size_t(c)])) continue;

@@ -14,6 +14,10 @@ namespace table {
 void RecordCells(const RecordTable& table, std::string_view record, int64_t number, std::vector<std::string>& cells,
                  std::string& raw);
 
+// The same cells as a CSV row, appended to `out` without its line end.
+void AppendRecordRow(const RecordTable& table, std::string_view record, int64_t number, std::string& out,
+                     std::string& raw);
+
 // Where a row cannot be a record: the cell (index into the row's cells) and what it should hold.
 struct RowProblem {
     int cell = 0;

@@ -31,6 +31,29 @@ bool Fail(std::string& why, const fs::path& path, const std::string& problem) {
     return false;
 }
 
+// Marks the key columns of a row (its CSV text, where the key cells are plain numbers) whose
+// value is no record of the other table.
+void CheckKeys(std::string_view row, const std::vector<int>& keys, int64_t otherRecords, std::vector<bool>& resolves) {
+    std::size_t k = 0;
+    int column = 0;
+    for (std::size_t at = 0; at <= row.size() && k < keys.size(); ++column) {
+        std::size_t from = at;
+        if (at < row.size() && row[at] == '"') {  // a quoted text cell: its commas are its own
+            do from = row.find('"', from + 1);
+            while (from != std::string_view::npos && from + 1 < row.size() && row[++from] == '"');
+        }
+        std::size_t end = from == std::string_view::npos ? row.size() : row.find(',', from);
+        if (end == std::string_view::npos) end = row.size();
+        if (column == keys[k]) {
+            int64_t value = -1;
+            std::from_chars(row.data() + at, row.data() + end, value);
+            if (end > at && (value < 0 || value >= otherRecords)) resolves[k] = false;
+            ++k;
+        }
+        at = end + 1;
+    }
+}
+
 // Writes one table; with `raw` false it stops at the first record that needs raw_fields and
 // tells so in facts.raw, for the caller to write the table again with the column.
 bool WriteTable(Source& source, const fs::path& csvPath, bool raw, int64_t otherRecords, int64_t& doneBytes,
@@ -56,7 +79,6 @@ bool WriteTable(Source& source, const fs::path& csvPath, bool raw, int64_t other
     text += '\n';
 
     std::string block;
-    std::vector<std::string> cells;
     std::string rawText;
     const int64_t perBlock = int64_t(kReadBytes) / t.recordSize;
     for (int64_t first = 0; first < records; first += perBlock) {
@@ -67,20 +89,15 @@ bool WriteTable(Source& source, const fs::path& csvPath, bool raw, int64_t other
             return Fail(why, source.path, problem);
         for (int64_t r = 0; r < count; ++r) {
             const std::string_view record(block.data() + r * t.recordSize, std::size_t(t.recordSize));
-            RecordCells(t, record, first + r, cells, rawText);
+            const std::size_t rowStart = text.size();
+            AppendRecordRow(t, record, first + r, text, rawText);
             if (!rawText.empty() && !raw) {
                 facts.raw = true;
                 return true;
             }
-            for (std::size_t c = 0; c < cells.size(); ++c) AppendCsvCell(text, cells[c], c == 0);
+            if (!keys.empty()) CheckKeys(std::string_view(text).substr(rowStart), keys, otherRecords, resolves);
             if (raw) AppendCsvCell(text, rawText, false);
             text += '\n';
-            for (std::size_t k = 0; k < keys.size(); ++k) {
-                const std::string& cell = cells[std::size_t(keys[k])];
-                int64_t value = -1;
-                std::from_chars(cell.data(), cell.data() + cell.size(), value);
-                if (!cell.empty() && (value < 0 || value >= otherRecords)) resolves[k] = false;
-            }
         }
         if (text.size() >= kWriteBytes) {
             if (std::fwrite(text.data(), 1, text.size(), out.get()) != text.size())
