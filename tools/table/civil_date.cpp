@@ -93,18 +93,7 @@ std::optional<int64_t> ReadDateCell(std::string_view cell) {
         if (y && m && d) return RecordOfDate(*y, int(*m), int(*d));
         return std::nullopt;
     }
-    // Month/day/year, as a spreadsheet in its default (US English) setting writes a date back.
-    const std::size_t first = cell.find('/');
-    const std::size_t second = first == std::string_view::npos ? first : cell.find('/', first + 1);
-    if (second == std::string_view::npos) return std::nullopt;
-    const auto m = Digits(cell.substr(0, first));
-    const auto d = Digits(cell.substr(first + 1, second - first - 1));
-    const std::string_view yearText = cell.substr(second + 1);
-    auto y = Digits(yearText);
-    if (!m || !d || !y || first > 2 || second - first - 1 > 2 || (yearText.size() != 2 && yearText.size() != 4))
-        return std::nullopt;
-    if (yearText.size() == 2) *y += 1900;
-    return RecordOfDate(*y, int(*m), int(*d));
+    return std::nullopt;
 }
 
 }  // namespace table

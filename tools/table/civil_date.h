@@ -27,9 +27,9 @@ std::string IsoDate(const CivilDate& date);
 inline constexpr int kIsoDateSize = 10;
 std::string_view WriteIsoDate(const CivilDate& date, char (&buffer)[kIsoDateSize]);
 
-// The days after 1 January 1963 of a date cell as the tables write it (1967-01-01), or as a
-// spreadsheet writes such a date back: 01/01/1967 and 01/01/67 (month first; two-digit years
-// are 1900s).
+// The days after 1 January 1963 of a date cell as the tables write it, 1967-01-01, and as a
+// spreadsheet writes it back. Only this form is read: 03/04/1967 means one day in one country
+// and another elsewhere.
 std::optional<int64_t> ReadDateCell(std::string_view cell);
 
 }  // namespace table

@@ -40,10 +40,16 @@ bool IsRightAligned(std::string_view text, int64_t value) {
     const std::string_view digits = Digits(value, buffer);
     if (digits.size() > text.size()) return false;
     const std::size_t pad = text.size() - digits.size();
-    return text.substr(pad) == digits && text.substr(0, pad).find_first_not_of(' ') == std::string_view::npos;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] != (i < pad ? ' ' : digits[i - pad])) return false;
+    return true;
 }
 
-bool AllBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+bool AllBlank(std::string_view text) {
+    for (char c : text)
+        if (c != ' ') return false;
+    return true;
+}
 
 std::string TwoDigits(int value) { return {char('0' + value / 10), char('0' + value % 10)}; }
 
@@ -62,6 +68,34 @@ std::string DatedText(GroupKind kind, const CivilDate& date) {
         default:
             return std::string(fields::kWeekdayCodes[date.weekday]);
     }
+}
+
+// Whether a text cell comes back from a spreadsheet as it went: one that reads as a number, a
+// truth value or a formula would come back as the spreadsheet writes the number ("0012" as
+// "12", "1E3" as "1000"), the value or the formula's result. Such texts are kept in raw_fields.
+bool KeepsItsWriting(std::string_view text) {
+    if (text.empty()) return true;
+    const char first = text[0];
+    if (first >= '0' && first <= '9') {
+        if (first == '0' && text.size() > 1) return false;
+        for (char c : text)
+            if (c < '0' || c > '9') return false;
+        return true;
+    }
+    if (first == '+' || first == '-' || first == '.' || first == '=' || first == '@') return false;
+    const auto folded = [&](std::string_view word) {
+        if (text.size() != word.size()) return false;
+        for (std::size_t i = 0; i < word.size(); ++i)
+            if ((text[i] | 0x20) != word[i]) return false;
+        return true;
+    };
+    return !folded("true") && !folded("false");
+}
+
+// The text of a label or code cell: printable, and coming back from a spreadsheet as it went.
+std::optional<std::string> TextCell(std::string_view bytes) {
+    if (!KeepsItsWriting(bytes)) return std::nullopt;
+    return PrintableText(bytes);
 }
 
 // The cells of a record as one CSV row, appended to its text.
@@ -106,13 +140,17 @@ bool GroupCells(const FieldGroup& g, std::string_view text, const CivilDate& dat
             return AllBlank(text);
         case GroupKind::kLabel: {
             const std::size_t end = text.find_last_not_of(' ');
-            const auto label = PrintableText(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+            const auto label = TextCell(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
             sink.text(label.value_or(""));
             return label.has_value();
         }
         case GroupKind::kCode: {
-            const auto code = PrintableText(text);
-            sink.text(text == " " ? "" : code.value_or(""));
+            if (text == " ") {
+                sink.empty();
+                return true;
+            }
+            const auto code = TextCell(text);
+            sink.text(code.value_or(""));
             return code.has_value();
         }
         case GroupKind::kAmount: {
