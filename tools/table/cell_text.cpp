@@ -71,8 +71,13 @@ std::optional<std::string> PrintableBytes(std::string_view text) {
 }
 
 std::string EscapedText(std::string_view bytes, char close) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
+    AppendEscaped(out, bytes, close);
+    return out;
+}
+
+void AppendEscaped(std::string& out, std::string_view bytes, char close) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
     for (char b : bytes) {
         const uint8_t byte = uint8_t(b);
         if (b == '\\' || b == close) {
@@ -86,7 +91,6 @@ std::string EscapedText(std::string_view bytes, char close) {
             AppendUtf8(out, cp1252::ToUnicode(byte));
         }
     }
-    return out;
 }
 
 std::optional<std::string> UnescapedBytes(std::string_view text, char close, std::size_t& end, std::string& why) {

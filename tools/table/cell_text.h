@@ -19,6 +19,8 @@ std::optional<std::string> PrintableBytes(std::string_view text);
 // Any bytes as printable UTF-8 text: a backslash as \\, `close` as \ and itself, the other
 // non-printable bytes as \xHH; everything else as its character.
 std::string EscapedText(std::string_view bytes, char close);
+// The same, appended to `out`.
+void AppendEscaped(std::string& out, std::string_view bytes, char close);
 
 // The bytes of an escaped text up to the first unescaped `close` (which `end` then points at),
 // or nothing with the reason in `why` for a malformed escape, a character Windows-1252 has

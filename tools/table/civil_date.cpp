@@ -65,6 +65,22 @@ CivilDate DateOfRecord(int64_t days) {
     return {ymd.y, ymd.m, ymd.d, dayOfYear, weekday};
 }
 
+CivilDate DayAfter(const CivilDate& date) {
+    CivilDate next = date;
+    next.weekday = (date.weekday + 1) % 7;
+    if (date.day < DaysInMonth(date.year, date.month)) {
+        ++next.day;
+        ++next.dayOfYear;
+    } else if (date.month < 12) {
+        ++next.month;
+        next.day = 1;
+        ++next.dayOfYear;
+    } else {
+        next = {date.year + 1, 1, 1, 1, next.weekday};
+    }
+    return next;
+}
+
 std::optional<int64_t> RecordOfDate(int64_t year, int month, int day) {
     if (year < -9999999 || year > 9999999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
         return std::nullopt;

@@ -18,6 +18,8 @@ struct CivilDate {
 
 // The date of the day `days` after 1 January 1963 (negative: before).
 CivilDate DateOfRecord(int64_t days);
+// The day after `date`.
+CivilDate DayAfter(const CivilDate& date);
 // Days after 1 January 1963 of a date, or nothing for a date that does not exist.
 std::optional<int64_t> RecordOfDate(int64_t year, int month, int day);
 

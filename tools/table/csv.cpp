@@ -1,23 +1,35 @@
 #include "csv.h"
 
+#include <algorithm>
+
 #include "cell_text.h"
 
 namespace table {
 
-void AppendCsvCell(std::string& out, std::string_view cell, bool first) {
-    if (!first) out += ',';
+void RowText::cell(std::string_view cell, bool first) {
+    if (!first) put(',');
     bool quoted = false;
     for (char c : cell) quoted |= c == ',' || c == '"' || c == '\r' || c == '\n';
     if (!quoted) {
-        out += cell;
+        put(cell);
         return;
     }
-    out += '"';
+    put('"');
     for (char c : cell) {
-        if (c == '"') out += '"';
-        out += c;
+        if (c == '"') put('"');
+        put(c);
     }
-    out += '"';
+    put('"');
+}
+
+void RowText::grow(std::size_t bytes) {
+    const std::size_t size = used();
+    const std::size_t capacity = std::max(capacity_ * 2, size + bytes);
+    std::unique_ptr<char[]> buffer(new char[capacity]);
+    if (size > 0) std::memcpy(buffer.get(), buffer_.get(), size);
+    buffer_ = std::move(buffer);
+    capacity_ = capacity;
+    at_ = buffer_.get() + size;
 }
 
 int CsvReader::get() {

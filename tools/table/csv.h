@@ -3,14 +3,40 @@
 // or a line end, with its quotes doubled; rows end with LF (CR LF is read too).
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace table {
 
-// Appends `cell` to a row in `out`, after a comma unless it is the row's first.
-void AppendCsvCell(std::string& out, std::string_view cell, bool first);
+// CSV text written straight into its buffer: the writer makes room for a whole row first, and
+// the row's cells are then copied in without a check for each.
+class RowText {
+public:
+    // Room for `bytes` more.
+    void reserve(std::size_t bytes) {
+        if (capacity_ - used() < bytes) grow(bytes);
+    }
+    void put(char c) { *at_++ = c; }
+    void put(std::string_view text) {
+        std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
+    }
+    // `cell` after a comma unless it is the row's first, quoted where it needs to be.
+    void cell(std::string_view cell, bool first);
+    std::string_view text() const { return {buffer_.get(), used()}; }
+    void clear() { at_ = buffer_.get(); }
+
+private:
+    std::size_t used() const { return std::size_t(at_ - buffer_.get()); }
+    void grow(std::size_t bytes);
+
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
+    char* at_ = nullptr;
+};
 
 // Reads rows from a stream a block at a time, so memory stays a row and a block at any size.
 class CsvReader {

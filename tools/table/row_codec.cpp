@@ -45,6 +45,24 @@ bool IsRightAligned(std::string_view text, int64_t value) {
     return true;
 }
 
+// The value of a right-aligned whole number written the usual way (blanks, an optional minus,
+// digits without a leading zero); nothing for any other text. Most fields are such numbers, so
+// this comes before the general reading.
+std::optional<int64_t> UsualWhole(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i == text.size()) return std::nullopt;
+    const bool negative = text[i] == '-';
+    if (negative) ++i;
+    if (i == text.size() || (text[i] == '0' && (negative || i + 1 < text.size()))) return std::nullopt;
+    int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    return negative ? -value : value;
+}
+
 bool AllBlank(std::string_view text) {
     for (char c : text)
         if (c != ' ') return false;
@@ -53,20 +71,26 @@ bool AllBlank(std::string_view text) {
 
 std::string TwoDigits(int value) { return {char('0' + value / 10), char('0' + value % 10)}; }
 
-// The text a date-derived group has in a record of `date`; "" when the date has no such text.
-std::string DatedText(GroupKind kind, const CivilDate& date) {
+// The text a date-derived group has in a record of `date`, written into `buffer`; "" when the
+// date has no such text.
+std::string_view DatedText(GroupKind kind, const CivilDate& date, char (&buffer)[8]) {
     switch (kind) {
         case GroupKind::kDayStamp: {
-            if (date.year < 0 || date.year > 9999) return "";
+            if (date.year < 0 || date.year > 9999) return {};
             const int y = int(date.year);
-            return {char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10),
-                    char('0' + date.dayOfYear / 100), char('0' + date.dayOfYear / 10 % 10),
-                    char('0' + date.dayOfYear % 10)};
+            const char text[7] = {char('0' + y / 1000),          char('0' + y / 100 % 10),
+                                  char('0' + y / 10 % 10),       char('0' + y % 10),
+                                  char('0' + date.dayOfYear / 100), char('0' + date.dayOfYear / 10 % 10),
+                                  char('0' + date.dayOfYear % 10)};
+            std::copy(std::begin(text), std::end(text), buffer);
+            return {buffer, 7};
         }
         case GroupKind::kDayOfMonth:
-            return TwoDigits(date.day);
+            buffer[0] = char('0' + date.day / 10);
+            buffer[1] = char('0' + date.day % 10);
+            return {buffer, 2};
         default:
-            return std::string(fields::kWeekdayCodes[date.weekday]);
+            return fields::kWeekdayCodes[date.weekday];
     }
 }
 
@@ -98,22 +122,27 @@ std::optional<std::string> TextCell(std::string_view bytes) {
     return PrintableText(bytes);
 }
 
-// The cells of a record as one CSV row, appended to its text.
+// The cells of a record as one CSV row, written into its text (which has room for it).
 struct CsvRow {
-    std::string& out;
+    RowText& out;
+    bool quotable;  // the record holds a comma or a quote, which a text cell may need quoted
     bool first = true;
     void separate() {
-        if (!first) out += ',';
+        if (!first) out.put(',');
         first = false;
     }
     void text(std::string_view cell) {
-        AppendCsvCell(out, cell, first);
-        first = false;
+        if (quotable) {
+            out.cell(cell, first);
+            first = false;
+        } else {
+            plain(cell);
+        }
     }
     // Digits, signs, points, dates: nothing that needs quotes.
     void plain(std::string_view cell) {
         separate();
-        out += cell;
+        out.put(cell);
     }
     void empty() { separate(); }
 };
@@ -131,11 +160,12 @@ template <class Sink>
 bool GroupCells(const FieldGroup& g, std::string_view text, const CivilDate& date, Sink& sink) {
     int error = 0;
     char buffer[24];
+    char buffer8[8];
     switch (g.kind) {
         case GroupKind::kDayStamp:
         case GroupKind::kDayOfMonth:
         case GroupKind::kWeekday:
-            return text == DatedText(g.kind, date);
+            return text == DatedText(g.kind, date, buffer8);
         case GroupKind::kBlank:
             return AllBlank(text);
         case GroupKind::kLabel: {
@@ -154,6 +184,11 @@ bool GroupCells(const FieldGroup& g, std::string_view text, const CivilDate& dat
             return code.has_value();
         }
         case GroupKind::kAmount: {
+            if (const auto whole = UsualWhole(text)) {
+                char units[32];
+                sink.plain(UnitsText(*whole, g.scale, units));
+                return true;
+            }
             const double value = ValReal(text, error);
             if (error != 0) {
                 sink.empty();
@@ -175,6 +210,10 @@ bool GroupCells(const FieldGroup& g, std::string_view text, const CivilDate& dat
                 sink.empty();
                 return AllBlank(reading);
             }
+            if (const auto usual = flag == ' ' ? UsualWhole(reading) : std::nullopt) {
+                sink.plain(Digits(*usual - fields::kContainerBottomLevel, buffer));
+                return true;
+            }
             const int32_t level = ValInt(reading, error);
             if (error != 0) {
                 sink.empty();
@@ -184,6 +223,14 @@ bool GroupCells(const FieldGroup& g, std::string_view text, const CivilDate& dat
             return flag == ' ' && IsRightAligned(reading, level);
         }
         case GroupKind::kWhole: {
+            if (text[0] == ' ' && AllBlank(text)) {
+                sink.empty();
+                return true;
+            }
+            if (const auto usual = UsualWhole(text)) {
+                sink.plain(Digits(*usual, buffer));
+                return true;
+            }
             const int32_t value = ValInt(text, error);
             if (error != 0) {
                 sink.empty();
@@ -227,11 +274,11 @@ bool GroupCells(const FieldGroup& g, std::string_view text, const CivilDate& dat
 
 // The cells of record `number`, handed to `sink`, and its raw_fields text in `raw`.
 template <class Sink>
-void RecordTo(const RecordTable& table, std::string_view record, int64_t number, Sink& sink, std::string& raw) {
+void RecordTo(const RecordTable& table, std::string_view record, int64_t number, const CivilDate& date, Sink& sink,
+              std::string& raw) {
     raw.clear();
     char buffer[24];
     sink.plain(Digits(number, buffer));
-    const CivilDate date = DateOfRecord(table.dated ? number : 0);
     if (table.dated) {
         char iso[kIsoDateSize];
         sink.plain(WriteIsoDate(date, iso));
@@ -242,7 +289,7 @@ void RecordTo(const RecordTable& table, std::string_view record, int64_t number,
         if (!raw.empty()) raw += ' ';
         raw += g.rawName;
         raw += "=[";
-        raw += EscapedText(text, ']');
+        AppendEscaped(raw, text, ']');
         raw += ']';
     }
 }
@@ -287,7 +334,8 @@ std::optional<std::string> GroupText(const FieldGroup& g, const std::string_view
         case GroupKind::kDayStamp:
         case GroupKind::kDayOfMonth:
         case GroupKind::kWeekday: {
-            std::string text = DatedText(g.kind, date);
+            char buffer[8];
+            std::string text(DatedText(g.kind, date, buffer));
             if (text.empty()) expected = "a raw_fields entry " + g.rawName + ", as the date has no usual writing here";
             return text.empty() ? std::nullopt : std::optional(text);
         }
@@ -411,13 +459,15 @@ void RecordCells(const RecordTable& table, std::string_view record, int64_t numb
                  std::string& raw) {
     cells.clear();
     CellList list{cells};
-    RecordTo(table, record, number, list, raw);
+    RecordTo(table, record, number, DateOfRecord(table.dated ? number : 0), list, raw);
 }
 
-void AppendRecordRow(const RecordTable& table, std::string_view record, int64_t number, std::string& out,
-                     std::string& raw) {
-    CsvRow row{out};
-    RecordTo(table, record, number, row, raw);
+bool AppendRecordRow(const RecordTable& table, std::string_view record, int64_t number, const CivilDate& date,
+                     RowText& out, std::string& raw) {
+    const bool quotable = record.find(',') != std::string_view::npos || record.find('"') != std::string_view::npos;
+    CsvRow row{out, quotable};
+    RecordTo(table, record, number, date, row, raw);
+    return quotable;
 }
 
 bool RowRecord(const RecordTable& table, const std::vector<std::string_view>& cells, std::string_view raw,

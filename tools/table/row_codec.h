@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "civil_date.h"
+#include "csv.h"
 #include "record_table.h"
 
 namespace table {
@@ -14,9 +16,15 @@ namespace table {
 void RecordCells(const RecordTable& table, std::string_view record, int64_t number, std::vector<std::string>& cells,
                  std::string& raw);
 
-// The same cells as a CSV row, appended to `out` without its line end.
-void AppendRecordRow(const RecordTable& table, std::string_view record, int64_t number, std::string& out,
-                     std::string& raw);
+// The same cells as a CSV row, appended to `out` without its line end. True when the record
+// holds a comma or a quote, so that its raw_fields text may need quotes; false when no text
+// taken from it does.
+// `date` is the record's (DateOfRecord(number)) where the table is dated, which the caller
+// may count on from record to record.
+// `out` must have room for kRowRoom bytes.
+inline constexpr std::size_t kRowRoom = 4096;
+bool AppendRecordRow(const RecordTable& table, std::string_view record, int64_t number, const CivilDate& date,
+                     RowText& out, std::string& raw);
 
 // Where a row cannot be a record: the cell (index into the row's cells) and what it should hold.
 struct RowProblem {

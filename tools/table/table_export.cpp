@@ -1,10 +1,11 @@
 #include "table_export.h"
 
-#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
+#include "Val.h"
+#include "civil_date.h"
 #include "csv.h"
 #include "data_file.h"
 #include "datapackage.h"
@@ -31,28 +32,31 @@ bool Fail(std::string& why, const fs::path& path, const std::string& problem) {
     return false;
 }
 
-// Marks the key columns of a row (its CSV text, where the key cells are plain numbers) whose
-// value is no record of the other table.
-void CheckKeys(std::string_view row, const std::vector<int>& keys, int64_t otherRecords, std::vector<bool>& resolves) {
-    std::size_t k = 0;
-    int column = 0;
-    for (std::size_t at = 0; at <= row.size() && k < keys.size(); ++column) {
-        std::size_t from = at;
-        if (at < row.size() && row[at] == '"') {  // a quoted text cell: its commas are its own
-            do from = row.find('"', from + 1);
-            while (from != std::string_view::npos && from + 1 < row.size() && row[++from] == '"');
-        }
-        std::size_t end = from == std::string_view::npos ? row.size() : row.find(',', from);
-        if (end == std::string_view::npos) end = row.size();
-        if (column == keys[k]) {
-            int64_t value = -1;
-            std::from_chars(row.data() + at, row.data() + end, value);
-            if (end > at && (value < 0 || value >= otherRecords)) resolves[k] = false;
-            ++k;
-        }
-        at = end + 1;
+// The pointer fields of a table's records, and whether each one's values all lead to a record
+// of the other table. A pointer that reads as no number has an empty cell, which leads nowhere.
+struct KeyColumns {
+    struct Key {
+        int column;
+        const FieldGroup* group;
+        bool resolves = true;
+    };
+    std::vector<Key> keys;
+
+    explicit KeyColumns(const RecordTable& t) {
+        for (const FieldGroup& g : t.groups)
+            if (t.columns[std::size_t(LeadingCells(t) + g.firstCell)].name.rfind("profile_record", 0) == 0 && g.cells == 1)
+                keys.push_back({LeadingCells(t) + g.firstCell, &g});
     }
-}
+    void check(std::string_view record, int64_t otherRecords) {
+        for (Key& k : keys) {
+            const std::string_view field = record.substr(std::size_t(k.group->pos - 1), std::size_t(k.group->width));
+            if (field.back() == ' ') continue;  // blank, or a blank after the digits: no number
+            int error = 0;
+            const int32_t value = ValInt(field, error);
+            if (error == 0 && (value < 0 || value >= otherRecords)) k.resolves = false;
+        }
+    }
+};
 
 // Writes one table; with `raw` false it stops at the first record that needs raw_fields and
 // tells so in facts.raw, for the caller to write the table again with the column.
@@ -67,19 +71,17 @@ bool WriteTable(Source& source, const fs::path& csvPath, bool raw, int64_t other
     facts.records = records;
     facts.raw = raw;
 
-    // The pointer columns, whose values may all lead to records of the other table.
-    std::vector<int> keys;
-    for (std::size_t c = 0; c < t.columns.size(); ++c)
-        if (t.columns[c].name.rfind("profile_record", 0) == 0) keys.push_back(int(c));
-    std::vector<bool> resolves(keys.size(), true);
+    KeyColumns keys(t);
 
-    std::string text;
-    for (std::size_t c = 0; c < t.columns.size(); ++c) AppendCsvCell(text, t.columns[c].name, c == 0);
-    if (raw) AppendCsvCell(text, kRawColumn, false);
-    text += '\n';
+    RowText text;
+    text.reserve(kRowRoom);
+    for (std::size_t c = 0; c < t.columns.size(); ++c) text.cell(t.columns[c].name, c == 0);
+    if (raw) text.cell(kRawColumn, false);
+    text.put('\n');
 
     std::string block;
     std::string rawText;
+    CivilDate date = DateOfRecord(0);
     const int64_t perBlock = int64_t(kReadBytes) / t.recordSize;
     for (int64_t first = 0; first < records; first += perBlock) {
         const int64_t count = std::min(perBlock, records - first);
@@ -89,18 +91,27 @@ bool WriteTable(Source& source, const fs::path& csvPath, bool raw, int64_t other
             return Fail(why, source.path, problem);
         for (int64_t r = 0; r < count; ++r) {
             const std::string_view record(block.data() + r * t.recordSize, std::size_t(t.recordSize));
-            const std::size_t rowStart = text.size();
-            AppendRecordRow(t, record, first + r, text, rawText);
+            text.reserve(kRowRoom);
+            const bool quotable = AppendRecordRow(t, record, first + r, date, text, rawText);
+            date = DayAfter(date);
             if (!rawText.empty() && !raw) {
                 facts.raw = true;
                 return true;
             }
-            if (!keys.empty()) CheckKeys(std::string_view(text).substr(rowStart), keys, otherRecords, resolves);
-            if (raw) AppendCsvCell(text, rawText, false);
-            text += '\n';
+            keys.check(record, otherRecords);
+            if (raw) {
+                text.reserve(2 * rawText.size() + 4);
+                if (quotable) {
+                    text.cell(rawText, false);
+                } else {
+                    text.put(',');
+                    text.put(rawText);
+                }
+            }
+            text.put('\n');
         }
-        if (text.size() >= kWriteBytes) {
-            if (std::fwrite(text.data(), 1, text.size(), out.get()) != text.size())
+        if (text.text().size() >= kWriteBytes) {
+            if (std::fwrite(text.text().data(), 1, text.text().size(), out.get()) != text.text().size())
                 return Fail(why, csvPath, "cannot be written to its end");
             text.clear();
         }
@@ -113,11 +124,12 @@ bool WriteTable(Source& source, const fs::path& csvPath, bool raw, int64_t other
         !source.file->readAt(records * t.recordSize, facts.trailing.data(), facts.trailing.size(), problem))
         return Fail(why, source.path, problem);
     doneBytes += int64_t(facts.trailing.size());
-    if (std::fwrite(text.data(), 1, text.size(), out.get()) != text.size() || std::fflush(out.get()) != 0)
+    if (std::fwrite(text.text().data(), 1, text.text().size(), out.get()) != text.text().size() ||
+        std::fflush(out.get()) != 0)
         return Fail(why, csvPath, "cannot be written to its end");
     if (std::fclose(out.release()) != 0) return Fail(why, csvPath, "cannot be written to its end");
-    for (std::size_t k = 0; k < keys.size(); ++k)
-        if (resolves[k]) facts.resolvedKeys.push_back(keys[k]);
+    for (const KeyColumns::Key& k : keys.keys)
+        if (k.resolves) facts.resolvedKeys.push_back(k.column);
     return true;
 }
 
