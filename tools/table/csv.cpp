@@ -33,6 +33,10 @@ void RowText::grow(std::size_t bytes) {
 }
 
 int CsvReader::get() {
+    if (++rowBytes_ > maxRowBytes_) {
+        fail("a row longer than " + std::to_string(maxRowBytes_) + " bytes; no row of these tables is", -1);
+        return -1;
+    }
     if (at_ == buffer_.size()) {
         if (ended_) return -1;
         buffer_.resize(1 << 16);
@@ -50,7 +54,10 @@ int CsvReader::get() {
 
 int CsvReader::peek() {
     const int c = get();
-    if (c >= 0) --at_;
+    if (c >= 0) {
+        --at_;
+        --rowBytes_;
+    }
     return c;
 }
 
@@ -66,6 +73,7 @@ bool CsvReader::next(std::vector<std::string>& cells) {
     cells.clear();
     if (!problem_.empty()) return false;
     rowLine_ = line_;
+    rowBytes_ = 0;
     int c = get();
     if (c < 0) return false;
     cells.emplace_back();

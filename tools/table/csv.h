@@ -41,7 +41,8 @@ private:
 // Reads rows from a stream a block at a time, so memory stays a row and a block at any size.
 class CsvReader {
 public:
-    explicit CsvReader(std::FILE* in) : in_(in) {}
+    // A row longer than `maxRowBytes` is refused, so that memory stays bounded whatever the file.
+    explicit CsvReader(std::FILE* in, std::size_t maxRowBytes = 1 << 16) : in_(in), maxRowBytes_(maxRowBytes) {}
 
     // The next row's cells; false at the end, or with `problem()` set when the text is no
     // well-formed CSV or no UTF-8, or the file cannot be read.
@@ -58,6 +59,8 @@ private:
     bool fail(std::string why, int cell);
 
     std::FILE* in_;
+    std::size_t maxRowBytes_;
+    std::size_t rowBytes_ = 0;
     std::string buffer_;
     std::size_t at_ = 0;
     bool ended_ = false;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <optional>
 
@@ -304,8 +305,13 @@ bool SameValue(CellKind kind, std::string_view given, std::string_view decoded) 
             return a && a == ReadUnits(decoded, 1);
         }
         case CellKind::kNumber: {
-            const auto a = ReadDouble(given);
-            return a && a == ReadDouble(decoded);
+            // A spreadsheet keeps 15 significant digits, as many as every double holds.
+            const auto a = ReadDouble(given), b = ReadDouble(decoded);
+            if (!a || !b) return false;
+            char x[32], y[32];
+            std::snprintf(x, sizeof x, "%.15g", *a);
+            std::snprintf(y, sizeof y, "%.15g", *b);
+            return std::string_view(x) == std::string_view(y);
         }
         case CellKind::kDate: {
             const auto a = ReadDateCell(given);

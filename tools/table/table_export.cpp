@@ -12,6 +12,7 @@
 #include "file_closer.h"
 #include "record_table.h"
 #include "row_codec.h"
+#include "calendar.h"
 #include "sample_data.h"
 
 namespace table {
@@ -146,6 +147,8 @@ bool ExportTable(Source& source, const fs::path& outDir, int64_t otherRecords, i
 
 // Whether the files hold the bundled sample data set, byte for byte.
 bool IsSample(Source& daily, Source& profiles) {
+    const int64_t sampleDays = *RecordOfDate(kLastYear + 1, 1, 1) - *RecordOfDate(kFirstYear, 1, 1);
+    if (daily.file->size() != sampleDays * DailyTable().recordSize) return false;
     const SampleDataSet sample = MakeSampleDataSet();
     const auto same = [](Source& s, const std::string& bytes) {
         if (s.file->size() != int64_t(bytes.size())) return false;
