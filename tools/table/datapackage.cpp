@@ -45,6 +45,9 @@ std::string Resource(const TableFacts& facts, const std::string& title, const st
     r += "      \"title\": " + JsonString(title) + ",\n";
     r += "      \"description\": " + JsonString(description) + ",\n";
     r += "      \"format\": \"csv\",\n      \"mediatype\": \"text/csv\",\n      \"encoding\": \"utf-8\",\n";
+    // Said outright, so that no reader guesses the delimiter from cells that hold other marks.
+    r += "      \"dialect\": {\"delimiter\": \",\", \"doubleQuote\": true, \"quoteChar\": \"\\\"\", "
+         "\"lineTerminator\": \"\\n\", \"header\": true},\n";
     r += "      \"" + std::string(kRecordFileMember) + "\": {\"name\": \"" + t.recordFile +
          "\", \"recordSize\": " + std::to_string(t.recordSize) + ", \"records\": " + std::to_string(facts.records);
     if (!facts.trailing.empty())
