@@ -6,7 +6,8 @@
 # tables and imports them back (the files must equal the installed ones), and starts the viewer
 # as its desktop entry says under Xvfb in the root: its first screen and first plate must equal
 # the installed export tool's pictures of the installed data. The root is removed afterwards
-# (KEEP_ROOT=1 keeps it); DEBIAN_MIRROR names another mirror. Needs root for mmdebstrap, chroot and the mounts.
+# (KEEP_ROOT=1 keeps it); DEBIAN_MIRROR names another mirror. Needs root for mmdebstrap, chroot
+# and the mounts.
 # Usage: scripts/check_package.sh [folder for the root, default /tmp]
 set -euo pipefail
 cd "$(dirname "$0")/.."
