@@ -54,7 +54,7 @@ rm -rf "$shlib_dir"
 mkdir -p "$shlib_dir/debian"
 printf 'Source: drelmiks\n\nPackage: drelmiks\nArchitecture: any\n' > "$shlib_dir/debian/control"
 depends=$(cd "$shlib_dir" && dpkg-shlibdeps -O -e"$stage"/usr/bin/drelmiks -e"$stage"/usr/bin/drelmiks-plate \
-  -e"$stage"/usr/bin/drelmiks-check 2>/dev/null | sed -n 's/^shlibs:Depends=//p')
+  -e"$stage"/usr/bin/drelmiks-check -e"$stage"/usr/bin/drelmiks-table 2>/dev/null | sed -n 's/^shlibs:Depends=//p')
 if [ -z "$depends" ]; then
   echo "dpkg-shlibdeps found no dependencies" >&2
   exit 1
@@ -78,7 +78,10 @@ Description: viewer for the Morvenbek lysimeter observations of 1963-1971
  .
  The package also holds drelmiks-plate, which draws the plates as PNG
  pictures (and their days as CSV), drelmiks-check, which finds damaged places
- in the data files, and a synthetic sample data set that the menu entry opens.
+ in the data files, drelmiks-table, which writes the data files as CSV tables
+ with a Frictionless data package for spreadsheets and data tools and imports
+ the tables back byte for byte, and a synthetic sample data set that the menu
+ entry opens.
 CONTROL
 (cd "$stage" && find usr -type f -print0 | sort -z | xargs -0 md5sum) > "$stage/DEBIAN/md5sums"
 chmod 644 "$stage/DEBIAN/control" "$stage/DEBIAN/md5sums"
