@@ -20,9 +20,24 @@ public:
         if (capacity_ - used() < bytes) grow(bytes);
     }
     void put(char c) { *at_++ = c; }
+    // Cells are short: copied in at most two moves of fixed size, which need no call.
     void put(std::string_view text) {
-        std::memcpy(at_, text.data(), text.size());
-        at_ += text.size();
+        const std::size_t n = text.size();
+        const char* from = text.data();
+        if (n >= 8 && n <= 16) {
+            std::memcpy(at_, from, 8);
+            std::memcpy(at_ + n - 8, from + n - 8, 8);
+        } else if (n >= 4 && n < 8) {
+            std::memcpy(at_, from, 4);
+            std::memcpy(at_ + n - 4, from + n - 4, 4);
+        } else if (n > 0 && n < 4) {
+            at_[0] = from[0];
+            at_[n / 2] = from[n / 2];
+            at_[n - 1] = from[n - 1];
+        } else if (n > 16) {
+            std::memcpy(at_, from, n);
+        }
+        at_ += n;
     }
     // `cell` after a comma unless it is the row's first, quoted where it needs to be.
     void cell(std::string_view cell, bool first);

@@ -1,5 +1,7 @@
 #include "record_table.h"
 
+#include <cassert>
+
 #include "fields.h"
 
 namespace table {
@@ -92,14 +94,20 @@ RecordTable MakeProfiles() {
 
 }  // namespace
 
+// A row tells its raw groups in one 64-bit mask.
+const RecordTable& Checked(const RecordTable& t) {
+    assert(t.groups.size() <= 64 && "a bit for every group of a record");
+    return t;
+}
+
 const RecordTable& DailyTable() {
     static const RecordTable table = MakeDaily();
-    return table;
+    return Checked(table);
 }
 
 const RecordTable& ProfileTable() {
     static const RecordTable table = MakeProfiles();
-    return table;
+    return Checked(table);
 }
 
 }  // namespace table

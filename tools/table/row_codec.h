@@ -16,15 +16,20 @@ namespace table {
 void RecordCells(const RecordTable& table, std::string_view record, int64_t number, std::vector<std::string>& cells,
                  std::string& raw);
 
-// The same cells as a CSV row, appended to `out` without its line end. True when the record
-// holds a comma or a quote, so that its raw_fields text may need quotes; false when no text
-// taken from it does.
-// `date` is the record's (DateOfRecord(number)) where the table is dated, which the caller
-// may count on from record to record.
-// `out` must have room for kRowRoom bytes.
+// The same cells as a CSV row, written into `out` (which must have room for kRowRoom bytes)
+// without its line end, and what the raw_fields cell of the row needs.
 inline constexpr std::size_t kRowRoom = 4096;
-bool AppendRecordRow(const RecordTable& table, std::string_view record, int64_t number, const CivilDate& date,
-                     RowText& out, std::string& raw);
+struct RowWritten {
+    uint64_t rawGroups = 0;  // the groups whose text is not their usual writing: bit i for group i
+    bool quotable = false;   // the record holds a comma or a quote, which its texts may need quoted
+};
+// `date` is the record's (DateOfRecord(number)) where the table is dated, which the caller may
+// count on from record to record.
+RowWritten AppendRecordRow(const RecordTable& table, std::string_view record, int64_t number, const CivilDate& date,
+                           RowText& out);
+// The raw_fields cell of that row, after its comma; `out` must have room for RawRoom(table).
+void AppendRawFields(const RecordTable& table, std::string_view record, const RowWritten& row, RowText& out);
+std::size_t RawRoom(const RecordTable& table);
 
 // Where a row cannot be a record: the cell (index into the row's cells) and what it should hold.
 struct RowProblem {

@@ -73,6 +73,7 @@ bool WriteTable(Source& source, const fs::path& csvPath, bool raw, int64_t other
     facts.raw = raw;
 
     KeyColumns keys(t);
+    const std::size_t rawRoom = RawRoom(t);
 
     RowText text;
     text.reserve(kRowRoom);
@@ -81,7 +82,6 @@ bool WriteTable(Source& source, const fs::path& csvPath, bool raw, int64_t other
     text.put('\n');
 
     std::string block;
-    std::string rawText;
     CivilDate date = DateOfRecord(0);
     const int64_t perBlock = int64_t(kReadBytes) / t.recordSize;
     for (int64_t first = 0; first < records; first += perBlock) {
@@ -93,21 +93,16 @@ bool WriteTable(Source& source, const fs::path& csvPath, bool raw, int64_t other
         for (int64_t r = 0; r < count; ++r) {
             const std::string_view record(block.data() + r * t.recordSize, std::size_t(t.recordSize));
             text.reserve(kRowRoom);
-            const bool quotable = AppendRecordRow(t, record, first + r, date, text, rawText);
+            const RowWritten row = AppendRecordRow(t, record, first + r, date, text);
             date = DayAfter(date);
-            if (!rawText.empty() && !raw) {
+            if (row.rawGroups != 0 && !raw) {
                 facts.raw = true;
                 return true;
             }
             keys.check(record, otherRecords);
             if (raw) {
-                text.reserve(2 * rawText.size() + 4);
-                if (quotable) {
-                    text.cell(rawText, false);
-                } else {
-                    text.put(',');
-                    text.put(rawText);
-                }
+                text.reserve(rawRoom);
+                AppendRawFields(t, record, row, text);
             }
             text.put('\n');
         }
