@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -377,6 +378,44 @@ TEST(TableContents, AFieldThatIsNotItsUsualWritingKeepsItsTextInRawFields) {
         EXPECT_EQ(cells[std::size_t(column - t.columns.begin())], c.cell) << "\"" << c.text << "\"";
         EXPECT_EQ(raw, c.raw) << "\"" << c.text << "\"";
     }
+}
+
+// A spreadsheet keeps 15 significant digits of a number: LibreOffice Calc writes a cell
+// 0.0007000000000000001 back as 0.0007. The cell beside a raw_fields entry holds the value its
+// text reads as, and must still be taken as that value when it comes back so.
+TEST(TableContents, NumberCellsWrittenBackWith15SignificantDigitsAreStillTheirValues) {
+    std::string daily = Daily100();
+    PutEach(daily, kDailyRecordSize, 1, LysimeterPos(1) + kDrainOffset, {"0.07", ".007", "1.14", " .33"});
+    PutEach(daily, kDailyRecordSize, 5, kPrecipitation, {" .03", "1.11", "0.07"});
+    ScopedWorkDir dir;
+    WriteDataSet("data", daily, Profiles40());
+    std::string why;
+    ASSERT_TRUE(table::ExportTables("data", "tables", {}, why)) << why;
+
+    // Every number cell as a spreadsheet writes it back: rounded to 15 significant digits.
+    const table::RecordTable& t = table::DailyTable();
+    std::string text;
+    int changed = 0;
+    const auto rows = Rows("tables/daily.csv");
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::vector<std::string>& row = rows[r];
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            std::string cell = row[c];
+            if (r > 0 && c < t.columns.size() && t.columns[c].kind == table::CellKind::kNumber && !cell.empty()) {
+                char shown[40];
+                std::snprintf(shown, sizeof shown, "%.15g", std::strtod(cell.c_str(), nullptr));
+                if (std::strtod(shown, nullptr) != std::strtod(cell.c_str(), nullptr)) ++changed;
+                cell = shown;
+            }
+            table::AppendCsvCell(text, cell, c == 0);
+        }
+        text += '\n';
+    }
+    EXPECT_GT(changed, 0) << "no cell of more than 15 significant digits to round";
+    WriteFile("tables/daily.csv", text);
+    table::ImportResult result;
+    ASSERT_TRUE(table::ImportTables("tables", "back", false, result, why)) << why;
+    EXPECT_EQ(Difference(ReadFile("back/DRELMIKS.WN1"), daily), "");
 }
 
 // ---- Tables the import refuses ------------------------------------------------------------
