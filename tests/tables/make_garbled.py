@@ -11,7 +11,7 @@ garbling. What is put in:
     letters with accents) at random positions of random records;
   - texts that read as numbers but are not their usual writing, or as none
     ("0012", "12  ", "1.5 ", "+12", "1E3", "-0", "0.07", "9E99"), in the number fields;
-  - labels a spreadsheet would change ("0012", "=1+1", "TRUE", "1E3");
+  - labels a spreadsheet would change ("0012", "=1+1", "TRUE", "1E3", " 12");
   - level flags other than blank and 9;
   - a partial record of random bytes at the end of each file.
 Only the standard library is used.
@@ -30,7 +30,7 @@ DAILY_FLAGS = [46 + 5 * i for i in range(4)]
 PROFILE_NUMBERS = [(17 + 5 * k, 4) for k in range(15)]
 NUMBER_TEXTS = [b"0012", b"12  ", b"1.5 ", b" +12", b" 1E3", b"  -0", b"-012", b"1.50", b" 1e3", b"\t 12",
                 b"0.07", b".007", b"1.14", b"9E99", b"1E-9"]
-LABEL_TEXTS = [b"0012", b"=1+1", b"TRUE", b"1E3 ", b"\xe9t\xe9 ", b"-1  ", b"@SUM"]
+LABEL_TEXTS = [b"0012", b"=1+1", b"TRUE", b"1E3 ", b"\xe9t\xe9 ", b"-1  ", b"@SUM", b" 12 ", b" 1E3", b" -1 "]
 FLAGS = [b"X", b"0", b"8", b"\x00", b"*"]
 
 

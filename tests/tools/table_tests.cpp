@@ -358,6 +358,13 @@ TEST(TableContents, AFieldThatIsNotItsUsualWritingKeepsItsTextInRawFields) {
         {kMonthLabel, "TRUE", "month_label", "", "month_label=[TRUE]"},
         {kMonthLabel, "\xE9t\xE9 ", "month_label", "\xC3\xA9t\xC3\xA9", ""},
         {kMonthLabel, "a\tb ", "month_label", "", "month_label=[a\\x09b ]"},
+        // LibreOffice Calc drops leading blanks before it reads a number: " 12" comes back as 12.
+        {kMonthLabel, " 12 ", "month_label", "", "month_label=[ 12 ]"},
+        {kMonthLabel, "  12", "month_label", "", "month_label=[  12]"},
+        {kMonthLabel, " 1E3", "month_label", "", "month_label=[ 1E3]"},
+        {kMonthLabel, " -1 ", "month_label", "", "month_label=[ -1 ]"},
+        {kMonthLabel, " .5 ", "month_label", "", "month_label=[ .5 ]"},
+        {kMonthLabel, " x  ", "month_label", " x", ""},
         {kPrecipitationCode, "=", "precipitation_code", "", "precipitation_code=[=]"},
         {level1, " 130 ", "free_water_cm_l1", "5", ""},
         {level1, "    9", "free_water_cm_l1", "", ""},
