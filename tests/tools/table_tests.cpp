@@ -677,6 +677,19 @@ TEST(TableImport, EveryRefusedTableNamesItsPlaceAndWritesNothing) {
     }
 }
 
+// The import makes the folders it writes into, however deep; a refused import takes away every
+// folder it made, not only the last.
+TEST(TableImport, ARefusedImportLeavesNoneOfTheFoldersItMade) {
+    ScopedWorkDir dir;
+    WriteTables("tables", "daily.csv", "x\n");
+    fs::create_directory("there");
+    table::ImportResult result;
+    std::string why;
+    EXPECT_FALSE(table::ImportTables("tables", "there/new/deeper", false, result, why));
+    EXPECT_EQ(why, "daily.csv, line 1, column 1: expected the column record; found \"x\"");
+    EXPECT_EQ(Listing("there"), std::vector<std::string>{});
+}
+
 // ---- Existing record files ---------------------------------------------------------------
 
 TEST(TableImport, ExistingRecordFilesAreReplacedOnlyWithForce) {
