@@ -239,6 +239,26 @@ TEST(TableRoundTrip, HostileDataSetsComeBack) {
     for (const DataSet& set : sets) ExpectRoundTrip(set);
 }
 
+// A spreadsheet or editor on Windows may save the tables with CR LF line ends and a byte order
+// mark; they are the same tables.
+TEST(TableRoundTrip, TablesSavedWithCrLfAndAByteOrderMarkComeBackTheSame) {
+    ScopedWorkDir dir;
+    std::string daily = Daily100(), profiles = Profiles40();
+    daily.replace(3 * kDailyRecordSize + kPrecipitation - 1, 4, "12  ");  // raw_fields too
+    WriteDataSet("data", daily, profiles);
+    std::string why;
+    ASSERT_TRUE(table::ExportTables("data", "tables", {}, why)) << why;
+    for (const char* name : {"daily.csv", "profiles.csv"}) {
+        std::string text = "\xEF\xBB\xBF";
+        for (char c : ReadFile(fs::path("tables") / name)) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        WriteFile(fs::path("tables") / name, text);
+    }
+    table::ImportResult result;
+    ASSERT_TRUE(table::ImportTables("tables", "back", false, result, why)) << why;
+    EXPECT_EQ(Difference(ReadFile("back/DRELMIKS.WN1"), daily), "");
+    EXPECT_EQ(Difference(ReadFile("back/DRELMIKS.WN2"), profiles), "");
+}
+
 // ---- What the tables hold -----------------------------------------------------------------
 
 // The rows of an exported CSV file, parsed.
