@@ -3,12 +3,24 @@
 
 fuzz_run seeds: windows of the sample daily file with their profile records, pointers moved
 to the copied records, and key sequences that reach both screens and the commands.
+
+fuzz_table_import seeds: the tables drelmiks-table exports (the second argument, default
+build/drelmiks-table) from the first days of the sample and of a garbled copy of them
+(tests/tables/make_garbled.py), with and without their datapackage.json, and the hand-made
+tables of tests/tables/fixtures/small.
+
+Usage: make_corpus.py [DATADIR [DRELMIKS-TABLE]]
 """
+import json
 import pathlib
+import random
 import struct
+import subprocess
 import sys
+import tempfile
 
 data = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "build/data")
+table_program = pathlib.Path(sys.argv[2] if len(sys.argv) > 2 else "build/drelmiks-table")
 out = pathlib.Path(__file__).resolve().parent / "corpus"
 wn1 = (data / "DRELMIKS.WN1").read_bytes()
 wn2 = (data / "DRELMIKS.WN2").read_bytes()
@@ -63,3 +75,48 @@ seed("partial-records", daily[:-40], profile[:-13], KEYS["tour"])
 for i, text in enumerate([b"  12", b"12  ", b" 1.5", b"1.5 ", b"-012", b"    ", b"\t12",
                           b"1E3", b"1e-2", b"+.5", b"$1F", b"0x1F", b"99999999999", b" 0085"]):
     (out / "fuzz_fields" / f"field-{i:02d}").write_bytes(text)
+
+
+# fuzz_table_import: daily.csv and profiles.csv, each after two big-endian bytes of length, then
+# datapackage.json.
+source = pathlib.Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(source / "tests" / "tables"))
+import make_garbled  # noqa: E402
+
+
+def table_seed(name, tables, descriptor=None):
+    daily_csv = (tables / "daily.csv").read_bytes()
+    profiles_csv = (tables / "profiles.csv").read_bytes()
+    assert len(daily_csv) < 65536 and len(profiles_csv) < 65536, name
+    if descriptor is None:
+        descriptor = (tables / "datapackage.json").read_bytes()
+    blob = struct.pack(">H", len(daily_csv)) + daily_csv + struct.pack(">H", len(profiles_csv)) + profiles_csv
+    (out / "fuzz_table_import" / name).write_bytes(blob + descriptor)
+
+
+def trailing_only(tables):
+    """The descriptor cut to what the import reads: each resource's path and trailing bytes."""
+    package = json.loads((tables / "datapackage.json").read_text(encoding="utf-8"))
+    resources = [{"path": r["path"], "recordFile": {"trailingBytes": r["recordFile"]["trailingBytes"]}}
+                 for r in package["resources"] if "trailingBytes" in r["recordFile"]]
+    return json.dumps({"resources": resources}).encode()
+
+
+(out / "fuzz_table_import").mkdir(exist_ok=True)
+with tempfile.TemporaryDirectory() as work:
+    work = pathlib.Path(work)
+    clean = work / "clean"
+    clean.mkdir()
+    (clean / "DRELMIKS.WN1").write_bytes(wn1[:40 * 81])
+    (clean / "DRELMIKS.WN2").write_bytes(wn2[:20 * 91])
+    garbled_wn1, garbled_wn2 = make_garbled.garble(wn1[:40 * 81], wn2[:20 * 91], random.Random(1963), 30)
+    garbled = work / "garbled"
+    garbled.mkdir()
+    (garbled / "DRELMIKS.WN1").write_bytes(garbled_wn1)
+    (garbled / "DRELMIKS.WN2").write_bytes(garbled_wn2)
+    for name, folder in (("sample-40-days", clean), ("garbled-40-days", garbled)):
+        subprocess.run([str(table_program), "export", "--data", str(folder), "--out", str(work / name)], check=True)
+        table_seed(name, work / name)
+        table_seed(name + "-no-descriptor", work / name, b"")
+    table_seed("garbled-40-days-trailing-only", work / "garbled-40-days", trailing_only(work / "garbled-40-days"))
+    table_seed("small-fixture", source / "tests" / "tables" / "fixtures" / "small")

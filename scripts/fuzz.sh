@@ -7,10 +7,10 @@ bash scripts/deps.sh
 seconds=${FUZZ_SECONDS:-45}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DDRELMIKS_FUZZ=ON -DDRELMIKS_SANITIZE=ON >/dev/null
-cmake --build build-fuzz --target fuzz_fields fuzz_run
+cmake --build build-fuzz --target fuzz_fields fuzz_run fuzz_table_import
 export ASAN_OPTIONS=detect_leaks=0
-for target in fuzz_fields fuzz_run; do
-  # The run target works in a directory of its own, so every path it gets is absolute.
+for target in fuzz_fields fuzz_run fuzz_table_import; do
+  # The run and table targets work in a directory of their own, so every path they get is absolute.
   work=$PWD/build-fuzz/corpus-$target
   mkdir -p "$work"
   echo "== $target: $seconds s"

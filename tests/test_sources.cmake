@@ -38,6 +38,7 @@ set(DRELMIKS_TEST_SOURCES
   "tools      tools/command_lines_tests.cpp         native"
   "tools      tools/plate_tests.cpp                 native"
   "tools      tools/sample_tests.cpp                native"
+  "tools      tools/table_tests.cpp                 native"
   "faults     faults/child_process.cpp              native"
   "faults     faults/data_file_tests.cpp            native"
   "faults     faults/random_keys_tests.cpp          native"

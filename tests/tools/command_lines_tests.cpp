@@ -20,7 +20,7 @@ using testing_support::ReadFile;
 using testing_support::ScopedWorkDir;
 using Args = std::vector<std::string>;
 
-const char* const kPrograms[] = {"drelmiks", "drelmiks-plate", "drelmiks-check", "drelmiks-sample"};
+const char* const kPrograms[] = {"drelmiks", "drelmiks-plate", "drelmiks-check", "drelmiks-sample", "drelmiks-table"};
 
 struct ProgramRun {
     int status;
@@ -113,6 +113,15 @@ TEST_F(ProgramCommandLine, RefusedCommandLinesEndWith2TheReasonAndTheUsageAndWri
         {"drelmiks-sample", {}, "the folder to write to is missing"},
         {"drelmiks-sample", {"one", "two"}, "unexpected argument \"two\""},
         {"drelmiks-sample", {"--data", "one"}, "unknown option --data"},
+        {"drelmiks-table", {}, "say export or import"},
+        {"drelmiks-table", {"convert", "--out", "t"}, "\"convert\" is no command; say export or import"},
+        {"drelmiks-table", {"export", "--data", "data"}, "--out needs a folder"},
+        {"drelmiks-table", {"export", "data", "--out", "t"}, "export takes no folder but --data DIR: \"data\""},
+        {"drelmiks-table", {"export", "--data", "data", "--out", "t", "--force"}, "--force belongs to import"},
+        {"drelmiks-table", {"import", "--out", "back"}, "import needs the folder of the tables: import DIR --out DATADIR"},
+        {"drelmiks-table", {"import", "t", "--data", "data", "--out", "back"},
+         "import reads the tables from its folder, not --data"},
+        {"drelmiks-table", {"import", "t"}, "--out needs a folder"},
     };
     for (const Refused& c : cases) {
         const ProgramRun run = RunProgram(c.program, c.args);
@@ -142,6 +151,7 @@ TEST_F(ProgramCommandLine, AcceptedCommandLinesDoTheProgramsWork) {
         {"drelmiks-check", {"--data=data"}, {}},
         {"drelmiks-check", {"data"}, {}},
         {"drelmiks-sample", {"out"}, {"out"}},
+        {"drelmiks-table", {"export", "--data", "data", "--out", "t"}, {"t"}},
     };
     for (const Accepted& c : cases) {
         const ProgramRun run = RunProgram(c.program, c.args);

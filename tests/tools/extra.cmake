@@ -1,6 +1,6 @@
-# The tool tests call the generator's, the checker's and the plate exporter's libraries and run
-# the programs, the viewer too for its command line.
+# The tool tests call the generator's, the checker's, the plate exporter's and the tables'
+# libraries and run the programs, the viewer too for its command line.
 if(TARGET test_tools)
-  target_link_libraries(test_tools PRIVATE sample_generator data_check plate_export)
-  add_dependencies(test_tools drelmiks drelmiks-sample drelmiks-check drelmiks-plate sample-data)
+  target_link_libraries(test_tools PRIVATE sample_generator data_check plate_export record_tables)
+  add_dependencies(test_tools drelmiks drelmiks-sample drelmiks-check drelmiks-plate drelmiks-table sample-data)
 endif()

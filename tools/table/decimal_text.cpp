@@ -86,7 +86,7 @@ std::string UnitsText(int64_t units, int scale) {
 std::string ValueText(double value, int scale) {
     if (value == std::floor(value) && std::fabs(value) < 1e15) return UnitsText(int64_t(value), scale);
     char text[40];
-    const auto result = std::to_chars(text, text + sizeof text, value / scale);
+    const auto result = std::to_chars(text, text + sizeof text, value / scale, std::chars_format::general, 15);
     return std::string(text, result.ptr);
 }
 

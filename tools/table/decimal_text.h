@@ -15,7 +15,7 @@ std::string UnitsText(int64_t units, int scale);
 std::string_view UnitsText(int64_t units, int scale, char (&buffer)[32]);
 
 // A field's value, in 1/`scale` of the cell's unit, as its cell: exact where it is a whole
-// number of units, else the shortest text that reads back as the same double.
+// number of units, else the value to 15 significant digits, as spreadsheets keep it.
 std::string ValueText(double value, int scale);
 
 // The whole number of 1/`scale` units a decimal cell text stands for: [+-]digits[.digits][E[+-]digits].

@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# The tables of drelmiks-table as their users meet them: the checkers' own tests (tests/tables),
+# then the sample set and a garbled set exported and read by the Frictionless JS library and by
+# pandas, sent through LibreOffice Calc (open and save as CSV, headless) and imported back byte
+# for byte, and a value changed in Calc's CSV that the import must refuse with its line and
+# column. Installs what it needs: LibreOffice Calc, pandas, npm (where there is none) and the
+# locked npm packages of tests/tables. Uses build/drelmiks-table and build/data
+# (scripts/build.sh makes them).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+npm=()
+command -v npm >/dev/null || npm=(npm)
+bash scripts/deps.sh libreoffice-calc-nogui python3-pandas "${npm[@]}"
+[ -x build/drelmiks-table ] && [ -f build/data/DRELMIKS.WN1 ] || bash scripts/build.sh drelmiks-table sample-data
+table=$root/build/drelmiks-table
+
+work=$(mktemp -d /tmp/drelmiks-tables.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home"
+passed=0
+
+fail() {
+  echo "FAILED: $*" >&2
+  echo "test-tables: $passed passed, 1 failed"
+  exit 1
+}
+
+# Runs a command quietly; on failure shows its output and stops.
+check() {
+  local what=$1
+  shift
+  if "$@" >"$work/out.txt" 2>&1; then
+    passed=$((passed + 1))
+    echo "ok: $what"
+  else
+    cat "$work/out.txt" >&2
+    fail "$what"
+  fi
+}
+
+# LibreOffice Calc opens each CSV file and saves it as CSV into OUTDIR, as a user who opens the
+# table, changes nothing or one cell, and saves it would. Its own profile and HOME, so that it
+# neither meets nor leaves a user's settings.
+calc_resave() {
+  local outdir=$1
+  shift
+  mkdir -p "$outdir"
+  HOME=$work/home soffice --headless "-env:UserInstallation=file://$work/lo-profile" \
+    --convert-to csv --outdir "$outdir" "$@" >"$work/soffice.txt" 2>&1 || {
+    cat "$work/soffice.txt" >&2
+    fail "soffice --convert-to csv $*"
+  }
+  local f
+  for f in "$@"; do
+    [ -s "$outdir/$(basename "$f")" ] || { cat "$work/soffice.txt" >&2; fail "Calc wrote no $(basename "$f")"; }
+  done
+}
+
+echo "== The checkers' own tests (tests/tables)"
+(cd tests/tables && npm ci --no-audit --no-fund --loglevel=error >"$work/npm.txt" 2>&1) || {
+  cat "$work/npm.txt" >&2
+  fail "npm ci in tests/tables"
+}
+(cd tests/tables && node --test) || fail "node --test in tests/tables"
+(cd tests/tables && /usr/bin/python3 -m unittest discover -s . -p 'test_*.py') ||
+  fail "python3 -m unittest in tests/tables"
+
+echo "== Data sets: the sample, and a garbled copy of it"
+check "garbled set made (random bytes, odd field texts, partial records)" \
+  /usr/bin/python3 tests/tables/make_garbled.py build/data "$work/garbled/data" --seed 1963
+mkdir -p "$work/sample/data"
+cp build/data/DRELMIKS.WN1 build/data/DRELMIKS.WN2 "$work/sample/data/"
+
+for set in sample garbled; do
+  data=$work/$set/data
+  tables=$work/$set/tables
+  echo "== $set"
+  check "$set: exported" "$table" export --data "$data" --out "$tables"
+  if [ "$set" = sample ]; then
+    check "$set: no raw_fields column and no trailing bytes" \
+      bash -c "! grep -q -e raw_fields -e trailingBytes '$tables/daily.csv' '$tables/profiles.csv' '$tables/datapackage.json'"
+  else
+    check "$set: raw_fields column in both tables and trailing bytes for both files" \
+      bash -c "head -n 1 '$tables/daily.csv' | grep -q ',raw_fields\$' && head -n 1 '$tables/profiles.csv' |
+               grep -q ',raw_fields\$' && [ \$(grep -c trailingBytes '$tables/datapackage.json') = 2 ]"
+  fi
+  check "$set: Frictionless JS reads the package (validate.js)" node tests/tables/validate.js "$tables"
+  check "$set: pandas reads the tables as the schema says (read_with_pandas.py)" \
+    /usr/bin/python3 tests/tables/read_with_pandas.py "$tables" --data "$data"
+
+  calc_resave "$work/$set/calc" "$tables/daily.csv" "$tables/profiles.csv"
+  cp "$tables/datapackage.json" "$work/$set/calc/"
+  check "$set: the tables Calc saved import" "$table" import "$work/$set/calc" --out "$work/$set/back"
+  for f in DRELMIKS.WN1 DRELMIKS.WN2; do
+    check "$set: $f back through Calc byte for byte" cmp "$data/$f" "$work/$set/back/$f"
+  done
+done
+
+echo "== A value changed in the sample's daily.csv as Calc saved it, saved by Calc again"
+# Record 10 (line 12), drain_mm_l1 (column 6): 1.5 mm fits the field, 100 mm does not.
+edit=$work/edit
+mkdir -p "$edit/in"
+/usr/bin/python3 - "$work/sample/calc/daily.csv" "$edit/in" <<'EOF'
+import csv, sys
+with open(sys.argv[1], newline="", encoding="utf-8") as f:
+    rows = list(csv.reader(f))
+assert rows[0][5] == "drain_mm_l1" and rows[11][0] == "10", (rows[0][5], rows[11][0])
+for name, value in (("fits", "1.5"), ("too-large", "100")):
+    rows[11][5] = value
+    with open(f"{sys.argv[2]}/{name}.csv", "w", newline="", encoding="utf-8") as f:
+        csv.writer(f, lineterminator="\n").writerows(rows)
+EOF
+calc_resave "$edit/calc" "$edit/in/fits.csv" "$edit/in/too-large.csv"
+for name in fits too-large; do
+  mkdir -p "$edit/$name"
+  cp "$edit/calc/$name.csv" "$edit/$name/daily.csv"
+  cp "$work/sample/calc/profiles.csv" "$work/sample/calc/datapackage.json" "$edit/$name/"
+done
+
+check "1.5 mm: imported" "$table" import "$edit/fits" --out "$edit/fits-data"
+check "1.5 mm: only record 10's drain L1 changed, to \" 150\"" /usr/bin/python3 -c '
+import sys
+old, new = (open(p, "rb").read() for p in sys.argv[1:3])
+at = 10 * 81 + 22 - 1
+assert len(old) == len(new), (len(old), len(new))
+assert new[at:at + 4] == b" 150", new[at:at + 4]
+assert old[:at] + old[at + 4:] == new[:at] + new[at + 4:], "other bytes changed"
+' "$work/sample/data/DRELMIKS.WN1" "$edit/fits-data/DRELMIKS.WN1"
+check "1.5 mm: DRELMIKS.WN2 unchanged" cmp "$work/sample/data/DRELMIKS.WN2" "$edit/fits-data/DRELMIKS.WN2"
+
+status=0
+"$table" import "$edit/too-large" --out "$edit/too-large-data" >"$work/import-out.txt" 2>"$work/import-err.txt" ||
+  status=$?
+expected="drelmiks-table: daily.csv, line 12, column 6 (drain_mm_l1): expected a number of mm with at most two decimals"
+[ "$status" -eq 2 ] || { cat "$work/import-err.txt" >&2; fail "100 mm: import ended with $status, expected 2"; }
+grep -qF "$expected" "$work/import-err.txt" || {
+  cat "$work/import-err.txt" >&2
+  fail "100 mm: the message does not begin: $expected"
+}
+[ ! -e "$edit/too-large-data" ] || fail "100 mm: the refused import left $edit/too-large-data"
+passed=$((passed + 1))
+echo "ok: 100 mm: refused with status 2: $(head -n 1 "$work/import-err.txt")"
+
+echo "test-tables: $passed passed, 0 failed"
