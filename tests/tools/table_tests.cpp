@@ -421,7 +421,7 @@ TEST(TableContents, NumberCellsWrittenBackWith15SignificantDigitsAreStillTheirVa
 
     // Every number cell as a spreadsheet writes it back: rounded to 15 significant digits.
     const table::RecordTable& t = table::DailyTable();
-    std::string text;
+    table::RowText text;
     int rounded = 0;  // number cells of rows with raw_fields entries
     const auto rows = Rows("tables/daily.csv");
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -434,12 +434,14 @@ TEST(TableContents, NumberCellsWrittenBackWith15SignificantDigitsAreStillTheirVa
                 cell = shown;
                 if (row.back().find("=[") != std::string::npos) ++rounded;
             }
-            table::AppendCsvCell(text, cell, c == 0);
+            text.reserve(2 * cell.size() + 3);
+            text.cell(cell, c == 0);
         }
-        text += '\n';
+        text.reserve(1);
+        text.put('\n');
     }
     EXPECT_GE(rounded, 7) << "the odd fields' cells are no numbers";
-    WriteFile("tables/daily.csv", text);
+    WriteFile("tables/daily.csv", std::string(text.text()));
     table::ImportResult result;
     ASSERT_TRUE(table::ImportTables("tables", "back", false, result, why)) << why;
     EXPECT_EQ(Difference(ReadFile("back/DRELMIKS.WN1"), daily), "");
@@ -546,9 +548,11 @@ const std::vector<Refusal>& Refusals() {
         {"ColumnExtraInTheHeader", "daily.csv", Lines({kDailyHeader + ",notes", kDaily0 + ",", kDaily1 + ","}),
          "daily.csv", 1, 18, "", "expected no further column; found \"notes\""},
         {"CellMissingFromARow", "daily.csv", Daily("0,1963-01-01,JAN,1.2,,3.17,0,0.15,52.5,-12,,85,0,0,,"), "daily.csv",
-         2, 0, "", "16 cells; expected 17, one for each column of the header"},
+         2, 0, "", "16 cells; expected 17 cells, one for each column of the header"},
+        {"EmptyLineBetweenRows", "daily.csv", Lines({kDailyHeader, kDaily0, "", kDaily1}), "daily.csv", 3, 0, "",
+         "an empty line; expected 17 cells, one for each column of the header"},
         {"CellExtraInARow", "profiles.csv", Lines({kProfileHeader, kProfile0 + ",", kProfile1}), "profiles.csv", 2, 0,
-         "", "20 cells; expected 19, one for each column of the header"},
+         "", "20 cells; expected 19 cells, one for each column of the header"},
         // Cells that are no value of their column.
         {"TextInANumberColumn", "daily.csv", Daily("0,1963-01-01,JAN,much,,3.17,0,0.15,52.5,-12,,85,0,0,,,"),
          "daily.csv", 2, 4, "precipitation_mm", "a number of mm"},
@@ -604,7 +608,7 @@ const std::vector<Refusal>& Refusals() {
         {"RawEntryUnclosed", "daily.csv", RawDaily("precipitation=[0012"), "daily.csv", 2, 18, "raw_fields",
          "precipitation: the text has no closing ]"},
         {"RawEntryOfNoField", "daily.csv", RawDaily("rain=[0012]"), "daily.csv", 2, 18, "raw_fields",
-         "with the field names of daily.csv; found \"rain\""},
+         "with the field names of daily.csv, where \"rain\" is none"},
         {"RawEntryOfAnotherWidth", "daily.csv", RawDaily("precipitation=[12]"), "daily.csv", 2, 18, "raw_fields",
          "precipitation: 4 characters between [ and ]"},
         {"RawEntryGivenTwice", "daily.csv", RawDaily("precipitation=[0012] precipitation=[0012]"), "daily.csv", 2, 18,
@@ -612,7 +616,7 @@ const std::vector<Refusal>& Refusals() {
         {"RawEntryWithABadEscape", "daily.csv", RawDaily("precipitation=[\\q012]"), "daily.csv", 2, 18, "raw_fields",
          "precipitation: a backslash must begin"},
         {"RawEntriesTwoBlanksApart", "daily.csv", RawDaily("precipitation=[0012]  drain_l1=[0317]"), "daily.csv", 2, 18,
-         "raw_fields", "with the field names of daily.csv; found \" drain_l1\""},
+         "raw_fields", "with the field names of daily.csv, where \" drain_l1\" is none"},
         {"RawEntryThatDisagreesWithItsCell", "daily.csv",
          RawDaily("precipitation=[0012]", "0,1963-01-01,JAN,1.3,,3.17,0,0.15,52.5,-12,,85,0,0,,,"), "daily.csv", 2, 4,
          "precipitation_mm", "\"1.2\", as the raw text precipitation=[...] in raw_fields reads"},

@@ -13,19 +13,25 @@ namespace {
 // truth value or a formula would come back as the spreadsheet writes the number ("0012" as
 // "12", "1E3" as "1000"), the value or the formula's result. Such texts are kept in raw_fields.
 bool KeepsItsWriting(std::string_view text) {
-    if (text.empty()) return true;
-    const char first = text[0];
+    // A spreadsheet drops the blanks before a number, so those texts are read as the number too.
+    const std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos) return true;
+    const char first = text[start];
+    const bool numeric = (first >= '0' && first <= '9') || first == '+' || first == '-' || first == '.' ||
+                         first == '=' || first == '@';
+    if (numeric && start > 0) return false;
     if (first >= '0' && first <= '9') {
         if (first == '0' && text.size() > 1) return false;
         for (char c : text)
             if (c < '0' || c > '9') return false;
         return true;
     }
-    if (first == '+' || first == '-' || first == '.' || first == '=' || first == '@') return false;
+    if (numeric) return false;
+    const std::string_view rest = text.substr(start);
     const auto folded = [&](std::string_view word) {
-        if (text.size() != word.size()) return false;
+        if (rest.size() != word.size()) return false;
         for (std::size_t i = 0; i < word.size(); ++i)
-            if ((text[i] | 0x20) != word[i]) return false;
+            if ((rest[i] | 0x20) != word[i]) return false;
         return true;
     };
     return !folded("true") && !folded("false");

@@ -154,7 +154,7 @@ bool ReadRaw(const RecordTable& table, std::string_view raw, std::vector<std::op
         while (g < table.groups.size() && table.groups[g].rawName != name) ++g;
         if (open == std::string_view::npos || g == table.groups.size()) {
             expected = "entries name=[text] separated by one blank, with the field names of " + table.csvName +
-                       "; found \"" + std::string(name.substr(0, 40)) + "\"";
+                       ", where \"" + std::string(name.substr(0, 40)) + "\" is none";
             return false;
         }
         std::size_t end = 0;

@@ -45,7 +45,7 @@ struct KeyColumns {
 
     explicit KeyColumns(const RecordTable& t) {
         for (const FieldGroup& g : t.groups)
-            if (t.columns[std::size_t(LeadingCells(t) + g.firstCell)].name.rfind("profile_record", 0) == 0 && g.cells == 1)
+            if (g.cells == 1 && t.columns[std::size_t(LeadingCells(t) + g.firstCell)].name.rfind("profile_record", 0) == 0)
                 keys.push_back({LeadingCells(t) + g.firstCell, &g});
     }
     void check(std::string_view record, int64_t otherRecords) {

@@ -22,10 +22,41 @@ namespace fs = std::filesystem;
 constexpr std::size_t kWriteBytes = 1 << 20;
 constexpr std::uintmax_t kMaxDescriptorBytes = 1 << 24;
 
+// A cell as a message shows it: its first characters, with control characters as \xHH.
 std::string Quoted(std::string_view text) {
     constexpr std::size_t kShown = 40;
-    std::string shown(text.substr(0, kShown));
-    return "\"" + shown + (text.size() > kShown ? "...\"" : "\"");
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string shown = "\"";
+    for (char c : text.substr(0, kShown)) {
+        if ((unsigned char)c < 0x20 || c == 0x7F) {
+            shown += "\\x";
+            shown += kHex[(unsigned char)c >> 4];
+            shown += kHex[c & 0xF];
+        } else {
+            shown += c;
+        }
+    }
+    return shown + (text.size() > kShown ? "...\"" : "\"");
+}
+
+// The outermost folder that making `dir` makes; empty when `dir` exists.
+fs::path OutermostMissing(const fs::path& dir) {
+    std::error_code error;
+    fs::path missing;
+    for (fs::path p = fs::absolute(dir, error); !p.empty() && !fs::exists(p, error); p = p.parent_path()) {
+        missing = p;
+        if (p == p.parent_path()) break;
+    }
+    return missing;
+}
+
+// Removes the folders from `dir` up to `outermost`, which the import made: empty ones only.
+void RemoveMade(const fs::path& dir, const fs::path& outermost) {
+    std::error_code error;
+    for (fs::path p = fs::absolute(dir, error); !p.empty(); p = p.parent_path()) {
+        fs::remove(p, error);
+        if (p == outermost || p == p.parent_path()) break;
+    }
 }
 
 // "daily.csv, line 12, column 7 (drain_mm_l1): ..." for a cell of a row of `names`.
@@ -126,8 +157,11 @@ bool ImportTable(const RecordTable& t, const fs::path& tableDir, const std::stri
     int64_t number = 0;
     while (csv.next(cells)) {
         if (cells.size() != names.size()) {
-            why = At(t, csv.line(), -1, names) + ": " + std::to_string(cells.size()) + " cells; expected " +
-                  std::to_string(names.size()) + ", one for each column of the header";
+            const bool blank = cells.size() == 1 && cells[0].empty();
+            why = At(t, csv.line(), -1, names) + ": " +
+                  (blank ? std::string("an empty line")
+                         : std::to_string(cells.size()) + (cells.size() == 1 ? " cell" : " cells")) +
+                  "; expected " + std::to_string(names.size()) + " cells, one for each column of the header";
             return false;
         }
         views.assign(cells.begin(), cells.end());
@@ -172,9 +206,10 @@ bool ImportTables(const fs::path& tableDir, const fs::path& dataDir, bool replac
     std::string dailyTail, profileTail;
     if (!ReadTrailingBytes(tableDir, dailyTail, profileTail, why)) return false;
 
-    const bool made = !fs::exists(dataDir, error);
-    if (made && !fs::create_directories(dataDir, error)) {
+    const fs::path made = OutermostMissing(dataDir);
+    if (!made.empty() && !fs::create_directories(dataDir, error)) {
         why = dataDir.string() + ": cannot be made: " + error.message();
+        RemoveMade(dataDir, made);
         return false;
     }
     bool placed = false;
@@ -191,7 +226,7 @@ bool ImportTables(const fs::path& tableDir, const fs::path& dataDir, bool replac
         }
         if (placed) SyncFolder(dataDir);
     }
-    if (!placed && made) fs::remove(dataDir, error);
+    if (!placed && !made.empty()) RemoveMade(dataDir, made);
     return placed;
 }
 
