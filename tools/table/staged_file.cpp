@@ -39,7 +39,7 @@ bool StagedFile::write(std::string_view bytes) {
 }
 
 bool StagedFile::finish(std::string& why) {
-    const bool written = std::fflush(out_) == 0 && ::fsync(::fileno(out_)) == 0;
+    const bool written = std::fflush(out_) == 0 && !std::ferror(out_) && ::fsync(::fileno(out_)) == 0;
     const bool closed = std::fclose(out_) == 0;
     out_ = nullptr;
     if (written && closed) return true;

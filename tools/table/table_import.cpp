@@ -129,6 +129,10 @@ bool ImportTable(const RecordTable& t, const fs::path& tableDir, const std::stri
     std::vector<std::string> names;
     for (const Column& c : t.columns) names.push_back(c.name);
     std::vector<std::string> cells;
+    const auto cannotWrite = [&] {
+        why = t.recordFile + ": cannot be written to its end (is the disk full?)";
+        return false;
+    };
     const auto refused = [&](int cell) {
         why = At(t, csv.line(), cell, names) + ": " + csv.problem();
         return false;
@@ -174,17 +178,14 @@ bool ImportTable(const RecordTable& t, const fs::path& tableDir, const std::stri
         block += record;
         ++number;
         if (block.size() >= kWriteBytes) {
-            if (!file.write(block)) break;
+            if (!file.write(block)) return cannotWrite();
             block.clear();
         }
     }
     if (!csv.problem().empty()) return refused(csv.problemCell());
     records = number;
     block += trailing;
-    if (!file.write(block)) {
-        why = file.finish(why) ? t.recordFile + ": cannot be written to its end" : why;
-        return false;
-    }
+    if (!file.write(block)) return cannotWrite();
     return file.finish(why);
 }
 
