@@ -447,6 +447,25 @@ TEST(TableContents, NumberCellsWrittenBackWith15SignificantDigitsAreStillTheirVa
     EXPECT_EQ(Difference(ReadFile("back/DRELMIKS.WN1"), daily), "");
 }
 
+// Rows taken from or added to a table are no fault, but the import tells the counts the export
+// wrote, so that a table cut short on its way is noticed.
+TEST(TableImport, TellsTheRecordCountsTheExportWroteBesideTheRowsItRead) {
+    ScopedWorkDir dir;
+    WriteDataSet("data", Sample().daily, Sample().profiles);
+    std::string why;
+    ASSERT_TRUE(table::ExportTables("data", "tables", {}, why)) << why;
+    std::string daily = ReadFile("tables/daily.csv");
+    daily.erase(daily.rfind('\n', daily.size() - 2) + 1);  // the last row
+    WriteFile("tables/daily.csv", daily);
+    table::ImportResult result;
+    ASSERT_TRUE(table::ImportTables("tables", "back", false, result, why)) << why;
+    const int64_t days = int64_t(Sample().daily.size() / kDailyRecordSize);
+    EXPECT_EQ(result.dailyRecords, days - 1);
+    EXPECT_EQ(result.dailyDescribed, days);
+    EXPECT_EQ(result.profileRecords, result.profileDescribed);
+    EXPECT_EQ(ReadFile("back/DRELMIKS.WN1"), Sample().daily.substr(0, std::size_t(days - 1) * kDailyRecordSize));
+}
+
 // ---- Tables the import refuses ------------------------------------------------------------
 
 const std::string kDailyHeader =

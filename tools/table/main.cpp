@@ -161,6 +161,13 @@ int main(int argc, char** argv) {
     std::printf("wrote %s (%lld records) and %s (%lld records)\n", (out / fields::kDailyFileName).c_str(),
                 (long long)result.dailyRecords, (out / fields::kProfileFileName).c_str(),
                 (long long)result.profileRecords);
+    const auto noteCount = [](const char* csv, int64_t rows, int64_t described) {
+        if (described >= 0 && described != rows)
+            std::printf("note: %s has %lld rows, where datapackage.json says the export wrote %lld\n", csv,
+                        (long long)rows, (long long)described);
+    };
+    noteCount("daily.csv", result.dailyRecords, result.dailyDescribed);
+    noteCount("profiles.csv", result.profileRecords, result.profileDescribed);
     CheckWritten(out);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "cell_text.h"
 #include "csv.h"
 #include "datapackage.h"
+#include "decimal_text.h"
 #include "file_closer.h"
 #include "json_value.h"
 #include "record_table.h"
@@ -69,8 +70,14 @@ std::string At(const RecordTable& t, int64_t line, int cell, const std::vector<s
     return where;
 }
 
-// The bytes the export kept, for each table, after the last whole record of its file.
-bool ReadTrailingBytes(const fs::path& tableDir, std::string& daily, std::string& profiles, std::string& why) {
+// What the export wrote of each record file into the descriptor: the bytes after its last whole
+// record, and how many records it had.
+struct Described {
+    std::string tail;
+    int64_t records = -1;  // -1: not told
+};
+
+bool ReadDescriptor(const fs::path& tableDir, Described& daily, Described& profiles, std::string& why) {
     const fs::path path = tableDir / "datapackage.json";
     std::error_code error;
     if (!fs::exists(path, error)) return true;
@@ -97,21 +104,26 @@ bool ReadTrailingBytes(const fs::path& tableDir, std::string& daily, std::string
         const JsonValue* path = resource.member("path");
         const JsonValue* file = resource.member(kRecordFileMember);
         const JsonValue* trailing = file ? file->member(kTrailingMember) : nullptr;
-        if (!path || !trailing) continue;
-        std::string* into = path->text == DailyTable().csvName ? &daily
-                            : path->text == ProfileTable().csvName ? &profiles : nullptr;
-        if (!into) continue;
+        const JsonValue* records = file ? file->member("records") : nullptr;
+        Described* described = !path                                 ? nullptr
+                               : path->text == DailyTable().csvName    ? &daily
+                               : path->text == ProfileTable().csvName ? &profiles
+                                                                      : nullptr;
+        if (!described) continue;
+        if (records && records->type == JsonValue::Type::kNumber)
+            described->records = ReadUnits(records->text, 1).value_or(-1);
+        if (!trailing) continue;
         std::size_t end = 0;
         const std::string closed = trailing->text + '"';
         const std::optional<std::string> bytes = UnescapedBytes(closed, '"', end, problem);
-        const int recordSize = into == &daily ? DailyTable().recordSize : ProfileTable().recordSize;
+        const int recordSize = described == &daily ? DailyTable().recordSize : ProfileTable().recordSize;
         if (!bytes || end != trailing->text.size() || trailing->type != JsonValue::Type::kString ||
             int(bytes->size()) >= recordSize) {
             why = "datapackage.json, " + path->text + " " + kTrailingMember + ": expected an escaped text of fewer than " +
                   std::to_string(recordSize) + " bytes" + (bytes ? "" : " (" + problem + ")");
             return false;
         }
-        *into = *bytes;
+        described->tail = *bytes;
     }
     return true;
 }
@@ -204,8 +216,10 @@ bool ImportTables(const fs::path& tableDir, const fs::path& dataDir, bool replac
             }
         }
     }
-    std::string dailyTail, profileTail;
-    if (!ReadTrailingBytes(tableDir, dailyTail, profileTail, why)) return false;
+    Described dailyDescribed, profileDescribed;
+    if (!ReadDescriptor(tableDir, dailyDescribed, profileDescribed, why)) return false;
+    result.dailyDescribed = dailyDescribed.records;
+    result.profileDescribed = profileDescribed.records;
 
     const fs::path made = OutermostMissing(dataDir);
     if (!made.empty() && !fs::create_directories(dataDir, error)) {
@@ -217,8 +231,8 @@ bool ImportTables(const fs::path& tableDir, const fs::path& dataDir, bool replac
     {
         StagedFile daily, profiles;
         placed = daily.open(dailyPath, why) && profiles.open(profilePath, why) &&
-                 ImportTable(DailyTable(), tableDir, dailyTail, daily, result.dailyRecords, why) &&
-                 ImportTable(ProfileTable(), tableDir, profileTail, profiles, result.profileRecords, why) &&
+                 ImportTable(DailyTable(), tableDir, dailyDescribed.tail, daily, result.dailyRecords, why) &&
+                 ImportTable(ProfileTable(), tableDir, profileDescribed.tail, profiles, result.profileRecords, why) &&
                  profiles.place(replace, why);
         if (placed && !daily.place(replace, why)) {
             // A daily file appeared meanwhile: the new profile file goes again.

@@ -1,6 +1,7 @@
 #pragma once
 // drelmiks-table import: daily.csv and profiles.csv (with datapackage.json where the export left
 // bytes there) back into DRELMIKS.WN1 and DRELMIKS.WN2.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -9,6 +10,10 @@ namespace table {
 struct ImportResult {
     int64_t dailyRecords = 0;
     int64_t profileRecords = 0;
+    // The records datapackage.json says the export found; -1 where it says nothing. Rows added
+    // or removed since are no fault, but worth a word.
+    int64_t dailyDescribed = -1;
+    int64_t profileDescribed = -1;
 };
 
 // Reads the tables in `tableDir` and writes the two record files into `dataDir` (made when
