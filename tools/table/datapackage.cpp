@@ -18,7 +18,7 @@ const char* TypeName(CellKind kind) {
 }
 
 std::string Field(const Column& c, bool key) {
-    std::string f = "        {\"name\": " + JsonString(c.name) + ", \"type\": \"" + TypeName(c.kind) + "\"";
+    std::string f = "          {\"name\": " + JsonString(c.name) + ", \"type\": \"" + TypeName(c.kind) + "\"";
     if (!c.unit.empty()) f += ", \"unit\": " + JsonString(c.unit);
     f += ", \"description\": " + JsonString(c.description);
     if (key) f += ", \"constraints\": {\"required\": true, \"unique\": true}";
