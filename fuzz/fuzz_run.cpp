@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_input.h"
 #include "DRELMIKS.h"
 #include "ProgramContext.h"
 #include "fields.h"
@@ -22,29 +23,6 @@
 #include "runerror.h"
 
 namespace {
-
-class Input {
-public:
-    Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    std::string take(size_t n) {
-        n = std::min(n, size_ - pos_);
-        std::string out(reinterpret_cast<const char*>(data_ + pos_), n);
-        pos_ += n;
-        return out;
-    }
-    size_t takeLength() {
-        const std::string b = take(2);
-        size_t n = 0;
-        for (unsigned char c : b) n = n * 256 + c;
-        return n;
-    }
-    bool done() const { return pos_ >= size_; }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t pos_ = 0;
-};
 
 // Mostly the keys the menus act on, now and then any character at all.
 Key KeyFor(uint8_t b) {
@@ -77,7 +55,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Input in(data, size);
+    FuzzInput in(data, size);
     WriteFile(fields::kDailyFileName, in.take(in.takeLength()));
     WriteFile(fields::kProfileFileName, in.take(in.takeLength()));
     std::vector<Key> script;

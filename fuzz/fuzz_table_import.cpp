@@ -15,6 +15,7 @@
 #include <iterator>
 #include <string>
 
+#include "fuzz_input.h"
 #include "data_check.h"
 #include "data_file.h"
 #include "fields.h"
@@ -24,29 +25,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class Input {
-public:
-    Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    std::string take(size_t n) {
-        n = std::min(n, size_ - pos_);
-        std::string out(reinterpret_cast<const char*>(data_ + pos_), n);
-        pos_ += n;
-        return out;
-    }
-    size_t takeLength() {
-        const std::string b = take(2);
-        size_t n = 0;
-        for (unsigned char c : b) n = n * 256 + c;
-        return n;
-    }
-    std::string rest() { return take(size_ - pos_); }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t pos_ = 0;
-};
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
@@ -91,7 +69,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* d : {"tables", "data", "again", "back"}) fs::remove_all(d);
     fs::create_directory("tables");
-    Input in(data, size);
+    FuzzInput in(data, size);
     WriteFile("tables/daily.csv", in.take(in.takeLength()));
     WriteFile("tables/profiles.csv", in.take(in.takeLength()));
     const std::string descriptor = in.rest();

@@ -9,19 +9,6 @@ namespace {
 
 bool IsPrintable(uint8_t byte) { return byte >= 0x20 && byte != 0x7F && cp1252::ToUnicode(byte) != 0; }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 // The code point at `i` of UTF-8 `text`, moving `i` past it; nothing for a malformed sequence.
 std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& i) {
     const uint8_t lead = uint8_t(text[i]);
@@ -126,6 +113,24 @@ std::optional<std::string> UnescapedBytes(std::string_view text, char close, std
     }
     why = std::string("the text has no closing ") + close;
     return std::nullopt;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
 }
 
 bool IsUtf8(std::string_view text) {

@@ -27,6 +27,9 @@ void AppendEscaped(std::string& out, std::string_view bytes, char close);
 // not, or a text without its `close`.
 std::optional<std::string> UnescapedBytes(std::string_view text, char close, std::size_t& end, std::string& why);
 
+// Appends the UTF-8 bytes of code point `c`.
+void AppendUtf8(std::string& out, char32_t c);
+
 // Whether `text` is well-formed UTF-8.
 bool IsUtf8(std::string_view text);
 

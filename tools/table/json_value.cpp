@@ -122,7 +122,7 @@ private:
                 } else if (c32 >= 0xD800 && c32 <= 0xDFFF) {
                     return fail("a surrogate pair");
                 }
-                AppendCodePoint(out, c32);
+                AppendUtf8(out, c32);
             } else {
                 return fail("an escape \\\", \\\\, \\/, \\b, \\f, \\n, \\r, \\t or \\uXXXX");
             }
@@ -144,24 +144,6 @@ private:
         }
         at_ += 4;
         return v;
-    }
-
-    static void AppendCodePoint(std::string& out, char32_t c) {
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
     }
 
     std::string_view text_;
