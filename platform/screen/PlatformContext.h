@@ -25,12 +25,14 @@
 // the same current run; a test that needs only the screen makes a run of this class alone.
 #include <cassert>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 
 #include "Painter.h"
 #include "backend.h"
 #include "image.h"
+#include "key_guide.h"
 #include "keybuffer.h"
 #include "runerror.h"
 
@@ -45,10 +47,16 @@ struct KeyReaderState {
     KeyBuffer buffer;
     // The picture's generation when it was last shown; none before the first key wait.
     std::optional<uint64_t> shownGeneration;
+    // Keys a press or a followed link stands for, not yet handed over: one goes into the
+    // buffer at each key wait that finds the buffer empty.
+    std::deque<Key> handed;
+    // What presses and a followed course mean; set by the program, none for the screen alone.
+    KeyGuide* guide = nullptr;
 
     void reset() {
         buffer.clear();
         shownGeneration.reset();
+        handed.clear();
     }
 };
 

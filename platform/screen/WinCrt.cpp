@@ -11,6 +11,10 @@ void PresentIfChanged(PlatformContext& platform) {
     platform.keys.shownGeneration = generation;
 }
 
+void HandOver(KeyReaderState& reader, const std::vector<Key>& keys) {
+    reader.handed.insert(reader.handed.end(), keys.begin(), keys.end());
+}
+
 }  // namespace
 
 bool KeyPressed() {
@@ -22,9 +26,18 @@ bool KeyPressed() {
 
 char ReadKey() {
     PlatformContext& platform = CurrentPlatform();
-    KeyBuffer& buffer = platform.keys.buffer;
+    KeyReaderState& reader = platform.keys;
     PresentIfChanged(platform);
-    platform.backend().poll(buffer);
-    while (buffer.empty()) platform.backend().waitForKey(buffer);
-    return buffer.pop();
+    platform.backend().poll(reader.buffer);
+    while (reader.buffer.empty()) {
+        if (reader.handed.empty() && reader.guide) HandOver(reader, reader.guide->keysToFollow());
+        if (!reader.handed.empty()) {
+            reader.buffer.push(reader.handed.front());
+            reader.handed.pop_front();
+            break;
+        }
+        const auto press = platform.backend().waitForKey(reader.buffer);
+        if (press && reader.guide) HandOver(reader, reader.guide->keysForPress(*press));
+    }
+    return reader.buffer.pop();
 }

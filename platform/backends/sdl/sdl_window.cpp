@@ -155,11 +155,11 @@ void SdlBackend::poll(KeyBuffer& keys) {
     while (SDL_PollEvent(&event)) handle(event, keys);
 }
 
-void SdlBackend::waitForKey(KeyBuffer& keys) {
+std::optional<PicturePoint> SdlBackend::waitForKey(KeyBuffer& keys) {
     assert(window_ != nullptr && "waiting for a key without a window");
     if (!window_) {
         SDL_Delay(10);  // a caller that waits without a window must not spin
-        return;
+        return std::nullopt;
     }
     SDL_Event event;
     while (keys.empty()) {
@@ -170,6 +170,7 @@ void SdlBackend::waitForKey(KeyBuffer& keys) {
         handle(event, keys);
         poll(keys);  // and whatever came with it
     }
+    return std::nullopt;
 }
 
 void SdlBackend::showErrorBox(const std::string& text) {

@@ -73,13 +73,14 @@ void WebBackend::poll(KeyBuffer& keys) {
     }
 }
 
-void WebBackend::waitForKey(KeyBuffer& keys) {
+std::optional<PicturePoint> WebBackend::waitForKey(KeyBuffer& keys) {
     assert(open_ && "waiting for a key without a window");
     poll(keys);
     while (keys.empty()) {
         drelmiks_page_wait_for_key();
         poll(keys);
     }
+    return std::nullopt;
 }
 
 void WebBackend::showErrorBox(const std::string& text) { drelmiks_page_error_box(text.c_str()); }

@@ -16,7 +16,7 @@ public:
     void close() override;
     void present(const PaletteImage& image) override;
     void poll(KeyBuffer& keys) override;
-    void waitForKey(KeyBuffer& keys) override;
+    std::optional<PicturePoint> waitForKey(KeyBuffer& keys) override;
     void showErrorBox(const std::string& text) override;
 
 private:

@@ -192,11 +192,11 @@ void Win32Backend::poll(KeyBuffer& keys) {
     deliver(keys);
 }
 
-void Win32Backend::waitForKey(KeyBuffer& keys) {
+std::optional<PicturePoint> Win32Backend::waitForKey(KeyBuffer& keys) {
     assert(window_ != nullptr && "waiting for a key without a window");
     if (!window_) {
         Sleep(10);  // a caller that waits without a window must not spin
-        return;
+        return std::nullopt;
     }
     while (keys.empty()) {
         MSG message;
@@ -209,6 +209,7 @@ void Win32Backend::waitForKey(KeyBuffer& keys) {
         DispatchMessageW(&message);
         poll(keys);  // and whatever came with it
     }
+    return std::nullopt;
 }
 
 void Win32Backend::showErrorBox(const std::string& text) {
