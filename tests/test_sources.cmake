@@ -36,6 +36,7 @@ set(DRELMIKS_TEST_SOURCES
   "viewer     viewer/profile_tests.cpp              native windows"
   "viewer     viewer/viewer_loop_tests.cpp          native windows"
   "viewer     viewer/command_line_tests.cpp         native"
+  "viewer     viewer/screen_words_tests.cpp         native"
   "tools      tools/check_tests.cpp                 native"
   "tools      tools/command_lines_tests.cpp         native"
   "tools      tools/plate_tests.cpp                 native"
