@@ -23,13 +23,6 @@ import x_test_driver as probe  # noqa: E402
 SCREEN = (1600, 1200)  # full screen: the picture at scale 2, 160 and 120 pixels from the edges
 
 
-def short_run():
-    """German, a few commands, a click beside the bar and the exit."""
-    run = bar_clicks.Clicks()
-    return [run.language(3), run.command(15), run.outside(100, 100), run.command(2), run.command(19),
-            run.command(bar_clicks.EXIT_CELL)]
-
-
 def check_run(display, tools, data, work, env, steps, out_dir, label, scale=1, fullscreen=False, margin=None):
     """Runs the viewer, clicks `steps` and compares the window after each with the export tool's
     picture; `margin`, a window point beside the picture, is clicked before every step."""
@@ -85,10 +78,10 @@ def main():
             with probe.virtual_screen(SCREEN) as (display, display_name):
                 env = probe.program_environment(display_name)
                 check_run(display, tools, data, work, env, tour, out_dir, "click")
-                check_run(display, tools, data, work, env, short_run(), out_dir, "click-scale2", scale=2)
+                check_run(display, tools, data, work, env, bar_clicks.short_tour(), out_dir, "click-scale2", scale=2)
                 # Left of the command bar's row: a press taken there as the picture's nearest
                 # pixel would be one on the first command cell.
-                check_run(display, tools, data, work, env, short_run(), out_dir, "click-fullscreen", scale=2,
+                check_run(display, tools, data, work, env, bar_clicks.short_tour(), out_dir, "click-fullscreen", scale=2,
                           fullscreen=True, margin=(40, 120 + 470 * 2))
         print(f"{len(tour)} clicks in the window, and a short run enlarged twice and full screen, gave the export"
               " tool's pictures of their keys; clicks beside the bars and on the margin gave none")

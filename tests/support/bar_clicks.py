@@ -87,6 +87,13 @@ def tour():
     return steps
 
 
+def short_tour():
+    """German, a few commands, a click beside the bar and the exit."""
+    run = Clicks()
+    return [run.language(3), run.command(15), run.outside(100, 100), run.command(2), run.command(19),
+            run.command(EXIT_CELL)]
+
+
 def expected_after(steps):
     """For each step, the number of keys typed up to its end: the index of the export tool's
     picture that shows its result (picture 0 is the first screen)."""
