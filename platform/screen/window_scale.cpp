@@ -13,6 +13,14 @@ PictureFit LargestFit(int width, int height) {
     return CentredFit(scale, width, height);
 }
 
+std::optional<PicturePoint> PicturePointAt(const PictureFit& fit, int x, int y) {
+    const int n = std::max(fit.scale, 1);
+    const int dx = x - fit.left, dy = y - fit.top;
+    // Tested before dividing: a division rounds the margin's last negative pixels to 0.
+    if (dx < 0 || dy < 0 || dx >= PaletteImage::kWidth * n || dy >= PaletteImage::kHeight * n) return std::nullopt;
+    return PicturePoint{dx / n, dy / n};
+}
+
 void DrawScaled(const PaletteImage& image, const std::array<uint32_t, 16>& pixelOf, const PictureFit& fit,
                 uint8_t* pixels, int pitchBytes, int width, int height, const PictureArea& part) {
     const int n = fit.scale;

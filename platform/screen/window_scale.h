@@ -4,8 +4,10 @@
 // stay exact and nothing is smoothed), and the scaled picture stands in the middle.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "backend.h"
 #include "image.h"
 
 struct PictureFit {
@@ -20,6 +22,10 @@ PictureFit CentredFit(int scale, int width, int height);
 // The largest whole scale at which the picture fits in width x height (1 when even the
 // unscaled picture does not fit), centred.
 PictureFit LargestFit(int width, int height);
+
+// The picture pixel under window pixel (x, y) at `fit`; none where the window shows no picture
+// there (the black margin of a full screen).
+std::optional<PicturePoint> PicturePointAt(const PictureFit& fit, int x, int y);
 
 // A rectangle of the picture, in picture pixels, corners included.
 struct PictureArea {

@@ -24,3 +24,11 @@ add_test(NAME RealWindow.ScaledWindowShowsEveryPixelAsOneBlockUnderXvfb
           ${CMAKE_BINARY_DIR}/test-output)
 set_tests_properties(RealWindow.ScaledWindowShowsEveryPixelAsOneBlockUnderXvfb
   PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+# Clicks on the language bar and the command bar in the real window, plain, enlarged and full
+# screen, against the export tool's pictures of the keys they stand for, under Xvfb.
+add_test(NAME RealWindow.ClicksOnTheBarsEqualTheirKeysUnderXvfb
+  COMMAND ${WINDOW_PROBE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/real_window_click.py
+          $<TARGET_FILE:drelmiks> $<TARGET_FILE:drelmiks-plate> ${CMAKE_BINARY_DIR}/data
+          ${CMAKE_BINARY_DIR}/test-output)
+set_tests_properties(RealWindow.ClicksOnTheBarsEqualTheirKeysUnderXvfb
+  PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "window_scale.h"
@@ -80,6 +82,57 @@ TEST(WindowScale, EveryCoveredPixelTakesItsPictureColourAndNothingElseIsWritten)
                     ADD_FAILURE() << c.width << " x " << c.height << " at scale " << c.fit.scale << ": pixel (" << x
                                   << ", " << y << ") is " << std::hex << area[std::size_t(y) * pitch + x] << ", not "
                                   << wanted << (inArea != covered ? "; the window area disagrees" : "");
+                    ++wrong;
+                }
+            }
+    }
+}
+
+TEST(WindowScale, APressFindsThePicturePixelUnderItAndNoneOnTheMargin) {
+    struct Case {
+        PictureFit fit;
+        int x, y;
+        std::optional<PicturePoint> wanted;
+    };
+    const std::vector<Case> cases = {
+        {{1, 0, 0}, 0, 0, PicturePoint{0, 0}},
+        {{1, 0, 0}, 639, 479, PicturePoint{639, 479}},
+        {{1, 0, 0}, 640, 10, std::nullopt},
+        {{1, 0, 0}, 10, 480, std::nullopt},
+        {{1, 0, 0}, -1, 10, std::nullopt},
+        {{2, 0, 0}, 1279, 959, PicturePoint{639, 479}},
+        {{2, 0, 0}, 357, 941, PicturePoint{178, 470}},
+        {{2, 0, 0}, 1280, 0, std::nullopt},
+        {{2, 320, 60}, 320, 60, PicturePoint{0, 0}},     // 1920 x 1080 full screen
+        {{2, 320, 60}, 319, 500, std::nullopt},          // the left margin's last pixel
+        {{2, 320, 60}, 1000, 59, std::nullopt},          // the top margin's last pixel
+        {{2, 320, 60}, 1599, 1019, PicturePoint{639, 479}},
+        {{2, 320, 60}, 1600, 1019, std::nullopt},
+        {{3, -1, -2}, 0, 0, PicturePoint{0, 0}},         // a cut picture: its edge pixels shrink
+        {{3, -1, -2}, 1, 1, PicturePoint{0, 1}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PicturePointAt(c.fit, c.x, c.y), c.wanted)
+            << "(" << c.x << ", " << c.y << ") at scale " << c.fit.scale << " from " << c.fit.left << ", " << c.fit.top;
+}
+
+// A press lands on the picture pixel that is shown where it was made.
+TEST(WindowScale, APressFindsThePixelTheWindowShowsThere) {
+    const PaletteImage image = Pattern();
+    const auto pixelOf = PixelValues();
+    const std::pair<int, int> sizes[] = {{640, 480}, {1600, 1200}, {1923, 1445}, {600, 400}};
+    for (const auto& [width, height] : sizes) {
+        const PictureFit fit = LargestFit(width, height);
+        std::vector<uint32_t> area(std::size_t(width) * height, kUntouched);
+        DrawScaled(image, pixelOf, fit, reinterpret_cast<uint8_t*>(area.data()), width * 4, width, height);
+        int wrong = 0;
+        for (int y = 0; y < height && wrong < 5; ++y)
+            for (int x = 0; x < width && wrong < 5; ++x) {
+                const auto point = PicturePointAt(fit, x, y);
+                const uint32_t wanted = point ? pixelOf[image.at(point->x, point->y)] : kUntouched;
+                if (area[std::size_t(y) * width + x] != wanted) {
+                    ADD_FAILURE() << width << " x " << height << ": a press at (" << x << ", " << y << ") finds "
+                                  << (point ? "a picture pixel not shown there" : "no picture pixel");
                     ++wrong;
                 }
             }

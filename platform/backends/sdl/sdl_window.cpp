@@ -138,7 +138,7 @@ void SdlBackend::draw(const PaletteImage& image, bool whole) {
     if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
 }
 
-void SdlBackend::handle(const SDL_Event& event, KeyBuffer& keys) {
+std::optional<PicturePoint> SdlBackend::handle(const SDL_Event& event, KeyBuffer& keys) {
     // The surface still holds the last picture shown: never a half-drawn one.
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED)
         SDL_UpdateWindowSurface(window_);
@@ -147,6 +147,18 @@ void SdlBackend::handle(const SDL_Event& event, KeyBuffer& keys) {
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         draw(onScreen_, true);
     CollectKeys(event, keys);
+    // SDL also reports a touch as a press of the left button, from its touch "mouse": counted
+    // once, as the finger.
+    if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT &&
+        event.button.which != SDL_TOUCH_MOUSEID)
+        return PicturePointAt(fit_, event.button.x, event.button.y);
+    if (event.type == SDL_FINGERDOWN) {
+        // A finger's place is a fraction of the window's size.
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        return PicturePointAt(fit_, int(event.tfinger.x * float(width)), int(event.tfinger.y * float(height)));
+    }
+    return std::nullopt;
 }
 
 void SdlBackend::poll(KeyBuffer& keys) {
@@ -167,8 +179,13 @@ std::optional<PicturePoint> SdlBackend::waitForKey(KeyBuffer& keys) {
             SDL_Delay(10);  // SDL cannot wait: never spin
             continue;
         }
-        handle(event, keys);
-        poll(keys);  // and whatever came with it
+        if (const auto press = handle(event, keys)) return press;
+        // And whatever came with it. A press ends the wait as a key does; one after a key comes
+        // too late, as in poll.
+        while (SDL_PollEvent(&event)) {
+            const auto press = handle(event, keys);
+            if (press && keys.empty()) return press;
+        }
     }
     return std::nullopt;
 }

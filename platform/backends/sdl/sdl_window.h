@@ -2,7 +2,8 @@
 // The real window, with SDL2: a 640 x 480 client area that shows the picture in the palette's
 // exact colours, one pixel for one pixel, or the same picture enlarged by a whole number for
 // dense displays. Everything SDL does happens on the program's thread, inside the calls below;
-// the window surface keeps the last picture shown, which repaints it.
+// the window surface keeps the last picture shown, which repaints it. A press of the left
+// button, or a finger's touch, on the picture is reported at the picture pixel under it.
 #include <array>
 #include <cstdint>
 
@@ -36,7 +37,8 @@ public:
 
 private:
     bool startVideo(std::string& why);
-    void handle(const SDL_Event& event, KeyBuffer& keys);
+    // Takes the event's keys into `keys`; returns the press it is, if it is one on the picture.
+    std::optional<PicturePoint> handle(const SDL_Event& event, KeyBuffer& keys);
     void draw(const PaletteImage& image, bool whole);
 
     WindowSize size_;

@@ -6,6 +6,7 @@
 
 #include "palette.h"
 #include "win32_keymap.h"
+#include "window_scale.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ void Win32Backend::close() {
     window_ = nullptr;
     shown_ = nullptr;
     arrived_.clear();
+    pressed_.reset();
     DestroyWindow(window);
     // The window's end reaches the display now, before an error box appears.
     MSG message;
@@ -150,7 +152,6 @@ void Win32Backend::show(HDC device, const PaletteImage& image) const {
 }
 
 long long Win32Backend::handleMessage(unsigned message, unsigned long long wParam, long long lParam) {
-    (void)lParam;
     switch (message) {
         case WM_PAINT:
             paint();
@@ -172,6 +173,13 @@ long long Win32Backend::handleMessage(unsigned message, unsigned long long wPara
         case WM_CLOSE:  // the close box: a key, and the window stays
             arrived_.push_back(keys::Close);
             return 0;
+        case WM_LBUTTONDOWN: {
+            // The client area is the picture at its scale; a press counts only before any key,
+            // which would have ended the wait first.
+            const int x = short(LOWORD(lParam)), y = short(HIWORD(lParam));
+            if (!pressed_ && arrived_.empty()) pressed_ = PicturePointAt(PictureFit{scale_, 0, 0}, x, y);
+            return 0;
+        }
         default:
             return -1;
     }
@@ -182,14 +190,19 @@ void Win32Backend::deliver(KeyBuffer& keys) {
     arrived_.clear();
 }
 
-void Win32Backend::poll(KeyBuffer& keys) {
-    if (!window_) return;
+void Win32Backend::pump() {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+}
+
+void Win32Backend::poll(KeyBuffer& keys) {
+    if (!window_) return;
+    pump();
     deliver(keys);
+    pressed_.reset();  // made while the program was busy
 }
 
 std::optional<PicturePoint> Win32Backend::waitForKey(KeyBuffer& keys) {
@@ -207,7 +220,14 @@ std::optional<PicturePoint> Win32Backend::waitForKey(KeyBuffer& keys) {
         }
         TranslateMessage(&message);
         DispatchMessageW(&message);
-        poll(keys);  // and whatever came with it
+        pump();  // and whatever came with it
+        if (pressed_) {
+            // A press ends the wait as a key does; keys typed after it reach the next poll.
+            const PicturePoint press = *pressed_;
+            pressed_.reset();
+            return press;
+        }
+        deliver(keys);
     }
     return std::nullopt;
 }

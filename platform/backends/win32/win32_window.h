@@ -2,7 +2,10 @@
 // The real window on Windows, with nothing but the Win32 API: a 640 x 480 client area, centred
 // and of fixed size, that shows the picture as an 8-bit device-independent bitmap with the
 // palette's exact colours, each picture pixel as a square of `scale` window pixels. Everything happens on the program's thread, inside the calls below;
-// WM_PAINT repaints from the last picture shown, and the key wait sleeps in GetMessage.
+// WM_PAINT repaints from the last picture shown, and the key wait sleeps in GetMessage. A press
+// of the left button on the picture is reported at the picture pixel under it; Windows turns a
+// touch or a pen's tap into the same message.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,10 +33,12 @@ public:
 private:
     void paint();
     void show(struct HDC__* device, const PaletteImage& image) const;
+    void pump();
     void deliver(KeyBuffer& keys);
 
     int scale_;
     HWND__* window_ = nullptr;
     const PaletteImage* shown_ = nullptr;  // the picture as last presented
     std::vector<Key> arrived_;  // keys taken from the message queue, not yet in the buffer
+    std::optional<PicturePoint> pressed_;  // a press taken from the queue before any key
 };

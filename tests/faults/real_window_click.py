@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""Proves clicks in the real window under a virtual X server: a run driven by the first mouse
+button alone (a click on a language, then clicks on command cells on both sides of the exit
+cell, and last on the exit) shows after every click the export tool's picture of the keys the
+click stands for (arrows to the cell, then Enter), pixel for pixel, and ends with status 0. Clicks
+beside the active bar change nothing: the next click's picture counts no keys for them. Run in
+the window as it opens, in the window enlarged twice, and full screen, where a click on the black
+margin is no click either. Exits 77 (skipped) when Xvfb or python3-xlib is missing.
+
+usage: real_window_click.py DRELMIKS DRELMIKS_PLATE DATA_DIR OUTPUT_DIR"""
+import os
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+sys.path.insert(0, HERE)
+import bar_clicks  # noqa: E402
+import real_window_scale as scaled  # noqa: E402
+import x_test_driver as probe  # noqa: E402
+
+SCREEN = (1600, 1200)  # full screen: the picture at scale 2, 160 and 120 pixels from the edges
+
+
+def check_run(display, tools, data, work, env, steps, out_dir, label, scale=1, fullscreen=False, margin=None):
+    """Runs the viewer, clicks `steps` and compares the window after each with the export tool's
+    picture; `margin`, a window point beside the picture, is clicked before every step."""
+    viewer, plate_tool = tools
+    keys = [key for _, step_keys in steps for key in step_keys]
+    pictures = probe.export_pictures(plate_tool, data, work, keys)
+    after = bar_clicks.expected_after(steps)
+    if len(pictures) != after[-1]:
+        raise probe.Failure(f"{label}: the export tool made {len(pictures)} pictures for {len(keys)} keys "
+                            "that end with the exit")
+    probe.release_keys(display)
+    args = [viewer, "--data", data] + (["--fullscreen"] if fullscreen else ["--scale", str(scale)])
+    with probe.running(args, "/", env) as (program, errors):
+        window = probe.find_window(display, probe.CAPTION)
+        _, _, width, height = probe.place_on_screen(display, window)
+        place = ((width - probe.WIDTH * scale) // 2, (height - probe.HEIGHT * scale) // 2)
+
+        def await_shown(index, name):
+            scaled.await_scaled(window, (width, height), place, scale, pictures[index], out_dir, f"{label}-{name}")
+
+        await_shown(0, "start")
+        for n, ((x, y), step_keys) in enumerate(steps, start=1):
+            if margin:
+                probe.click(display, window, *margin)
+            probe.click(display, window, place[0] + x * scale + scale // 2, place[1] + y * scale + scale // 2)
+            what = f"click {n} at ({x}, {y}) for {','.join(step_keys) or 'nothing'}"
+            if n == len(steps):
+                probe.finish(program, errors, 0, f"{label}: {what} on the exit cell")
+                break
+            try:
+                await_shown(after[n - 1], f"click{n:02d}")
+            except probe.Failure as failure:
+                raise probe.Failure(f"after {what}: {failure}") from None
+        probe.find_window(display, probe.CAPTION, present=False)
+
+
+def main():
+    if len(sys.argv) != 5:
+        print(__doc__.splitlines()[-1], file=sys.stderr)
+        return 2
+    reason = probe.skip_reason()
+    if reason:
+        print("skipped: " + reason)
+        return probe.SKIP
+    viewer, plate_tool, data_dir, out_dir = (os.path.abspath(arg) for arg in sys.argv[1:])
+    tools = (viewer, plate_tool)
+    os.makedirs(out_dir, exist_ok=True)
+    try:
+        with tempfile.TemporaryDirectory(prefix="drelmiks-click-") as work:
+            data = os.path.join(work, "data")
+            probe.copy_data_files(data_dir, data)
+            tour = bar_clicks.tour()
+            with probe.virtual_screen(SCREEN) as (display, display_name):
+                env = probe.program_environment(display_name)
+                check_run(display, tools, data, work, env, tour, out_dir, "click")
+                check_run(display, tools, data, work, env, bar_clicks.short_tour(), out_dir, "click-scale2", scale=2)
+                # Left of the command bar's row: a press taken there as the picture's nearest
+                # pixel would be one on the first command cell.
+                check_run(display, tools, data, work, env, bar_clicks.short_tour(), out_dir, "click-fullscreen", scale=2,
+                          fullscreen=True, margin=(40, 120 + 470 * 2))
+        print(f"{len(tour)} clicks in the window, and a short run enlarged twice and full screen, gave the export"
+              " tool's pictures of their keys; clicks beside the bars and on the margin gave none")
+        return 0
+    except (probe.Failure, OSError, subprocess.SubprocessError) as failure:
+        print("FAILED: " + str(failure), file=sys.stderr)
+        return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

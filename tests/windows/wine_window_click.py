@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Proves clicks in the Windows viewer's window under Wine on a virtual X server: a run driven by
+the first mouse button alone (a click on a language, then clicks on command cells on both sides
+of the exit cell, and last on the exit) shows after every click the native export tool's picture
+of the keys the click stands for (arrows to the cell, then Enter), pixel for pixel, and ends with
+status 0. Clicks beside the active bar change nothing: the next click's picture counts no keys
+for them. A shorter run does the same in the window enlarged twice (--scale 2). Exits 77 (skipped) when Wine, Xvfb or python3-xlib is missing.
+
+usage: wine_window_click.py DRELMIKS_EXE DRELMIKS_PLATE DATA_DIR OUTPUT_DIR WINEPREFIX"""
+import os
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "faults"))
+import bar_clicks  # noqa: E402
+import real_window_scale as scaled  # noqa: E402
+import wine_window  # noqa: E402
+import x_test_driver as probe  # noqa: E402
+
+
+SCREEN = (1600, 1200)  # room for the window at scale 2
+
+
+def export(plate_tool, data_dir, steps):
+    """The export tool's pictures of the keys of `steps`, which end with the exit."""
+    keys = [key for _, step_keys in steps for key in step_keys]
+    with tempfile.TemporaryDirectory(prefix="drelmiks-export-") as export_dir:
+        pictures = probe.export_pictures(plate_tool, data_dir, export_dir, keys)
+    if len(pictures) != bar_clicks.expected_after(steps)[-1]:
+        raise probe.Failure(f"the export tool made {len(pictures)} pictures for {len(keys)} keys that end with "
+                            "the exit")
+    return pictures
+
+
+def check_clicks(display, env, exe, work, pictures, steps, out_dir, scale=1):
+    after = bar_clicks.expected_after(steps)
+    label = "wine-click" if scale == 1 else f"wine-click-scale{scale}"
+    size = (probe.WIDTH * scale, probe.HEIGHT * scale)
+    probe.release_keys(display)
+    with probe.running(["wine", exe, "--scale", str(scale)], work, env) as (program, errors):
+        window = probe.find_window(display, probe.CAPTION)
+        probe.check_fixed_and_centred(display, window, size, SCREEN)
+
+        def await_shown(index, name):
+            scaled.await_scaled(window, size, (0, 0), scale, pictures[index], out_dir, f"{label}-{name}")
+
+        await_shown(0, "start")
+        for n, ((x, y), keys) in enumerate(steps, start=1):
+            probe.click(display, window, x * scale + scale // 2, y * scale + scale // 2)
+            what = f"click {n} at ({x}, {y}) for {','.join(keys) or 'nothing'}"
+            if n == len(steps):
+                probe.finish(program, errors, 0, f"{label}: {what} on the exit cell", wine_window.WINE_STEP)
+                break
+            try:
+                await_shown(after[n - 1], f"click{n:02d}")
+            except probe.Failure as failure:
+                raise probe.Failure(f"{label}: after {what}: {failure}") from None
+        probe.find_window(display, probe.CAPTION, present=False)
+
+
+def main():
+    if len(sys.argv) != 6:
+        print(__doc__.splitlines()[-1], file=sys.stderr)
+        return 2
+    reason = probe.skip_reason(("wine", "wineserver", "wineboot"))
+    if reason:
+        print("skipped: " + reason)
+        return probe.SKIP
+    exe, plate_tool, data_dir, out_dir, prefix = (os.path.abspath(arg) for arg in sys.argv[1:])
+    os.makedirs(out_dir, exist_ok=True)
+    steps, short = bar_clicks.tour(), bar_clicks.short_tour()
+    try:
+        with (tempfile.TemporaryDirectory(prefix="drelmiks-wine-click-") as work,
+              probe.virtual_screen(SCREEN) as (display, display_name),
+              wine_window.wine_session(display_name, prefix) as env):
+            probe.copy_data_files(data_dir, work)
+            check_clicks(display, env, exe, work, export(plate_tool, data_dir, steps), steps, out_dir)
+            check_clicks(display, env, exe, work, export(plate_tool, data_dir, short), short, out_dir, scale=2)
+        print(f"under Wine: {len(steps)} clicks on and beside both bars, and {len(short)} in the window enlarged"
+              " twice, gave the export tool's pictures of their keys; the click on the exit cell ended each run"
+              " with 0")
+        return 0
+    except (probe.Failure, OSError, subprocess.SubprocessError) as failure:
+        print("FAILED: " + str(failure), file=sys.stderr)
+        return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
