@@ -29,6 +29,7 @@ set(DRELMIKS_TEST_SOURCES
   "shell      shell/language_screen_tests.cpp       native windows"
   "shell      shell/language_texts_tests.cpp        native windows"
   "shell      shell/program_tests.cpp               native windows"
+  "shell      shell/press_tests.cpp                 native"
   "viewer     viewer/command_bar_tests.cpp          native windows"
   "viewer     viewer/plate_tests.cpp                native windows wasm"
   "viewer     viewer/profile_tests.cpp              native windows"

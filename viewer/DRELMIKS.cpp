@@ -20,8 +20,8 @@ int16_t RegelY(int16_t REG) { return Checked<int16_t>(Add(88, Mul(16, REG))); }
 
 // The highlight of cell K of the language bar, in the drawing colour.
 void Markering(int16_t K) {
-    Rectangle(Checked<int16_t>(Add(Mul(96, Sub(K, 1)), 178)), 452,
-              Checked<int16_t>(Add(Mul(96, K), 177)), 476);
+    Rectangle(Checked<int16_t>(Add(Mul(kLanguageCellWidth, Sub(K, 1)), kLanguageBarLeftX)), kLanguageBarTopY,
+              Checked<int16_t>(Add(Mul(kLanguageCellWidth, K), kLanguageBarLeftX - 1)), kLanguageBarBottomY);
 }
 
 }  // namespace
@@ -57,7 +57,10 @@ void KIESTAAL() {
         SetLineStyle(SolidLn, 0, 1);
         Markering(KTL);
         KMM = KTL;
-        UNTPROGDELEN::KIES(KTL, 1, 3, KR, UIT);
+        {
+            const BarWaitScope waiting({WaitingBar::Language, KTL, 0});
+            UNTPROGDELEN::KIES(KTL, 1, kLanguageCells, KR, UIT);
+        }
         TAAL = KTL;
         if (UIT) return;
 

@@ -7,6 +7,15 @@ namespace DRELMIKS {
 
 inline constexpr uint16_t FNT = 0;
 
+// The language bar: cells 1 to 3 (Dutch, English, German); cell K's highlight is the rectangle
+// from x kLanguageBarLeftX + kLanguageCellWidth * (K - 1) to one pixel short of the next cell's
+// left, y kLanguageBarTopY to kLanguageBarBottomY.
+inline constexpr int16_t kLanguageCells = 3;
+inline constexpr int16_t kLanguageBarLeftX = 178;
+inline constexpr int16_t kLanguageCellWidth = 96;
+inline constexpr int16_t kLanguageBarTopY = 452;
+inline constexpr int16_t kLanguageBarBottomY = 476;
+
 void INITIEER();
 void KIESTAAL();
 

@@ -38,7 +38,10 @@ void KEUZE(GeefLysimFrame& v) {
         GRKLEUR(Yellow);
         CellFrame(v.KSP);
         v.KMM = v.KSP;
-        UNTPROGDELEN::KIES(v.KSP, 1, kCommandCells, p.keys.KR, v.UIT);
+        {
+            const BarWaitScope waiting({WaitingBar::Command, v.KSP, v.ADRES});
+            UNTPROGDELEN::KIES(v.KSP, 1, kCommandCells, p.keys.KR, v.UIT);
+        }
         GRKLEUR(Red);  // erases the frame of the cell highlighted before the key
         CellFrame(v.KMM);
     } while (!v.UIT);

@@ -11,13 +11,19 @@
 #include "UNTVOCH1.h"
 #include "WinGraph.h"
 
-ProgramContext::ProgramContext(std::unique_ptr<Backend> backend) : PlatformContext(std::move(backend)) {}
+ProgramContext::ProgramContext(std::unique_ptr<Backend> backend) : PlatformContext(std::move(backend)) {
+    keys.guide = &guide_;
+}
 
 ProgramState& Program() {
     assert(dynamic_cast<ProgramContext*>(&CurrentPlatform()) != nullptr &&
            "the current run was made for the screen alone: make a ProgramContext to run a module");
     return static_cast<ProgramContext&>(CurrentPlatform()).state;
 }
+
+BarWaitScope::BarWaitScope(const BarWait& wait) { Program().waiting = wait; }
+
+BarWaitScope::~BarWaitScope() { Program().waiting = {}; }
 
 int ProgramContext::run() {
     try {

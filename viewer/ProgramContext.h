@@ -12,6 +12,7 @@
 
 #include "PlatformContext.h"
 #include "ProgramState.h"
+#include "program_guide.h"
 
 class ProgramContext : public PlatformContext {
 public:
@@ -36,8 +37,16 @@ public:
     // the captions of `language` (1 Dutch, 2 English, 3 German).
     void enterViewer(int16_t language);
 
+    // The run follows `link` by its own keys, one per key wait, until the link's plate is shown
+    // (plate_link.h); presses count again once it is there.
+    void follow(const PlateLink& link) { guide_.follow(link); }
+
     // Ended before the screen's run: the files close before the window.
     ProgramState state;
+
+private:
+    // What presses on the picture mean; the key reader asks it at every key wait.
+    ProgramGuide guide_{state};
 };
 
 // The run-time error number of the exception being handled: 203 for an allocation that failed,

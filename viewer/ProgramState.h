@@ -106,6 +106,17 @@ struct Captions {
 
 }  // namespace UNTVOCH1
 
+// The bar that waits for a key, so that a press on the picture or a followed link can be turned
+// into the keys that bar understands. Set by KIESTAAL and KEUZE around each key they read; none
+// between those waits.
+enum class WaitingBar : uint8_t { None, Language, Command };
+
+struct BarWait {
+    WaitingBar bar = WaitingBar::None;
+    int16_t cell = 0;      // the highlighted cell: KTL or KSP
+    int32_t firstDay = 0;  // the command bar's plate: its first record (ADRES)
+};
+
 struct ProgramState {
     ProgramState() = default;
     ProgramState(const ProgramState&) = delete;
@@ -115,6 +126,16 @@ struct ProgramState {
     UNTPROGDELEN::Variables keys;
     UNTVOCH0::Variables data;
     UNTVOCH1::Captions captions;
+    BarWait waiting;
+};
+
+// Marks the bar that waits for a key for as long as it lives.
+class BarWaitScope {
+public:
+    explicit BarWaitScope(const BarWait& wait);
+    ~BarWaitScope();
+    BarWaitScope(const BarWaitScope&) = delete;
+    BarWaitScope& operator=(const BarWaitScope&) = delete;
 };
 
 // The state of the current run. Using a module without a current program run (none, or one made

@@ -5,6 +5,8 @@
 #include "json_value.h"
 
 namespace table {
+
+using namespace calendar;  // the records' dates (records/civil_date.h)
 namespace {
 
 const char* TypeName(CellKind kind) {

@@ -7,6 +7,8 @@
 #include "fields.h"
 
 namespace table {
+
+using namespace calendar;  // the records' dates (records/civil_date.h)
 namespace {
 
 // Whether a text cell comes back from a spreadsheet as it went: one that reads as a number, a

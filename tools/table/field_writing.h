@@ -11,6 +11,8 @@
 
 namespace table {
 
+using namespace calendar;  // the records' dates (records/civil_date.h)
+
 // The decimal digits of `value`, with its sign, at the end of `buffer`.
 std::string_view Digits(int64_t value, char (&buffer)[24]);
 

@@ -13,6 +13,8 @@
 
 namespace table {
 
+using namespace calendar;  // the records' dates (records/civil_date.h)
+
 // A sink takes text(cell) for a text that may need quotes, plain(cell) for digits and dates,
 // and empty().
 // The cells of one group, handed to `sink`; true when `text` is their usual writing.

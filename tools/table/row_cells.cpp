@@ -7,6 +7,8 @@
 #include "group_cells.h"
 
 namespace table {
+
+using namespace calendar;  // the records' dates (records/civil_date.h)
 namespace {
 
 // The cells of a record as one CSV row, written into its text (which has room for it).

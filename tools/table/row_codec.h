@@ -11,6 +11,8 @@
 
 namespace table {
 
+using namespace calendar;  // the records' dates (records/civil_date.h)
+
 // The cells of record `number` (table.recordSize bytes): record number, date where dated, then
 // the groups' cells; `raw` gets the raw_fields text, "" when every group is usually written.
 void RecordCells(const RecordTable& table, std::string_view record, int64_t number, std::vector<std::string>& cells,

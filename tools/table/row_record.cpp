@@ -9,6 +9,8 @@
 #include "group_cells.h"
 
 namespace table {
+
+using namespace calendar;  // the records' dates (records/civil_date.h)
 namespace {
 
 // The cells of a record as a list.

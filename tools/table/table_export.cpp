@@ -16,6 +16,8 @@
 #include "sample_data.h"
 
 namespace table {
+
+using namespace calendar;  // the records' dates (records/civil_date.h)
 namespace {
 
 namespace fs = std::filesystem;

@@ -16,6 +16,10 @@ void HeadlessBackend::onKeyWait(std::function<void(std::size_t, const PaletteIma
     observer_ = std::move(observer);
 }
 
+void HeadlessBackend::onPresent(std::function<void(const PaletteImage&)> observer) {
+    presentObserver_ = std::move(observer);
+}
+
 bool HeadlessBackend::open(std::string_view, std::string&) {
     opened_ = true;
     open_ = true;
@@ -27,6 +31,7 @@ void HeadlessBackend::close() { open_ = false; }
 void HeadlessBackend::present(const PaletteImage& image) {
     shown_ = &image;
     ++presents_;
+    if (presentObserver_) presentObserver_(image);
 }
 
 void HeadlessBackend::poll(KeyBuffer& keys) {

@@ -33,6 +33,9 @@ public:
     // Called with the picture each time the program waits for a key, before the next key is
     // delivered; `index` counts the waits from 0.
     void onKeyWait(std::function<void(std::size_t index, const PaletteImage&)> observer);
+    // Called with the picture each time it is presented (the key reader presents a changed
+    // picture before every key it reads, handed-over keys included).
+    void onPresent(std::function<void(const PaletteImage&)> observer);
 
     bool wasOpened() const { return opened_; }
     bool isOpen() const { return open_; }
@@ -56,6 +59,7 @@ private:
     std::size_t pressesAhead_ = 0;
     std::size_t pressesDiscarded_ = 0;
     std::function<void(std::size_t, const PaletteImage&)> observer_;
+    std::function<void(const PaletteImage&)> presentObserver_;
     const PaletteImage* shown_ = nullptr;  // the picture as last presented
     bool opened_ = false;
     bool open_ = false;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace table {
+namespace calendar {
 
 struct CivilDate {
     int64_t year;
@@ -34,4 +34,4 @@ std::string_view WriteIsoDate(const CivilDate& date, char (&buffer)[kIsoDateSize
 // and another elsewhere.
 std::optional<int64_t> ReadDateCell(std::string_view cell);
 
-}  // namespace table
+}  // namespace calendar

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-namespace table {
+namespace calendar {
 namespace {
 
 // Days from 1970-01-01 of a proleptic Gregorian date, and back: the usual era arithmetic (an era
@@ -112,4 +112,4 @@ std::optional<int64_t> ReadDateCell(std::string_view cell) {
     return std::nullopt;
 }
 
-}  // namespace table
+}  // namespace calendar
