@@ -390,3 +390,59 @@ for (const { width, height, factor } of wholeEnlargements) {
     await page.close();
   });
 }
+
+// --- Accessibility and saving ---------------------------------------------------------------
+
+const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+
+// axe-core's violations on the page as it is: rule and the elements it names.
+async function axeViolations(page) {
+  if (!(await page.evaluate(() => typeof axe === 'object'))) await page.evaluate(axeSource);
+  const violations = await page.evaluate(async () => (await axe.run(document)).violations);
+  return violations.map(violation => `${violation.id}: ${violation.nodes.map(node => node.target.join(' ')).join(', ')}`);
+}
+
+test('axe-core finds no violations on the language screen, on a plate, at the end of a run and with the error box', async () => {
+  const { page } = await openPage(await freshContext(), server.url);
+  assert.deepEqual(await page.$eval('#screen', canvas => [canvas.getAttribute('role'), canvas.tabIndex]), ['application', 0]);
+  assert.deepEqual(await axeViolations(page), [], 'the language screen');
+  await page.keyboard.press('Enter');
+  await waitForKeyWaits(page, 2);
+  assert.deepEqual(await axeViolations(page), [], 'a plate');
+  await page.keyboard.press('Enter');  // the exit
+  await endText(page);
+  assert.deepEqual(await axeViolations(page), [], 'the end of a run');
+
+  const dir = dataFolder('axe-error', { 'DRELMIKS.WN1': sample('DRELMIKS.WN1'), 'DRELMIKS.WN2': Buffer.alloc(0) });
+  await openOwnFiles(page, dir);
+  await waitForKeyWaits(page, 1);
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('#error-box[open]', { timeout: 20000 });
+  assert.deepEqual(await axeViolations(page), [], 'the error box');
+  await page.close();
+});
+
+test('Save picture downloads the plate on the screen as the export tool draws it', async () => {
+  const keys = ['right', 'enter', 'left', 'enter'];  // English, then a year back from the first plate
+  const expected = headlessPictures('save', keys, sampleDir);
+  const context = await freshContext();
+  const { page } = await openPage(context, server.url);
+  for (const [i, key] of keys.entries()) {
+    await page.keyboard.press(keyNames[key]);
+    await waitForKeyWaits(page, i + 2);
+  }
+  const downloads = path.join(work, 'downloads');
+  fs.mkdirSync(downloads);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: context.id, eventsEnabled: true });
+  const done = new Promise(resolve => cdp.on('Browser.downloadProgress', event => { if (event.state === 'completed') resolve(); }));
+  await page.click('#save-picture');
+  await done;
+  const [saved] = fs.readdirSync(downloads).filter(name => name.endsWith('.png'));
+  assert.ok(saved, 'a PNG was downloaded');
+  const picture = readPng(path.join(downloads, saved));
+  assert.deepEqual([picture.width, picture.height], [640, 480]);
+  const last = expected[keys.length];
+  assert.equal(pictureDifference(picture.rgba, last.rgba, 640), '');
+  await page.close();
+});
