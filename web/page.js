@@ -468,5 +468,8 @@ const drelmiksPage = (() => {
     startRun();
   }
 
-  return { start, openOwnFiles, useDataFiles, dataOnShow, showMessage, fileModes, measured };
+  // The link to what the screen shows, as the program last said it.
+  const shownAddress = () => address;
+
+  return { start, openOwnFiles, useDataFiles, dataOnShow, showMessage, fileModes, shownAddress, measured };
 })();
