@@ -1,6 +1,8 @@
-// The viewer's page in headless Chromium: every picture the canvas shows on a run of keys must
-// equal, pixel for pixel, the picture drelmiks-plate draws headless at the same key wait; the
-// error box, the exit status and the reader's own files work as on the desktop.
+// The viewer's page in headless Chromium: every picture the canvas shows on a run of keys, taps
+// or clicks must equal, pixel for pixel, the picture drelmiks-plate draws headless at the same
+// key wait; the keyboard never traps the reader; the error box, the exit status, the reader's
+// own files, links to a plate and the saved picture work as on the desktop; axe-core finds no
+// accessibility violation.
 //
 // Needs the built page (build-web/) and the native drelmiks-plate with the sample data set
 // (the native build in build/); scripts/test-web.sh builds both and runs these tests.
@@ -12,6 +14,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { serve } = require('./server');
+const { PNG } = require('pngjs');
 const { launch, openPage, waitForKeyWaits, canvasPixels, readPng, pictureDifference } = require('./browser');
 
 const repo = path.resolve(__dirname, '..', '..');
@@ -35,6 +38,15 @@ tour.push(...Array(9).fill('left'), 'enter');
 let server;
 let chromium;
 let work;
+const contexts = [];
+
+// A browser context of its own for each test, so that files one test keeps in the page's
+// storage are not there for the next.
+async function freshContext() {
+  const context = await chromium.browser.createBrowserContext();
+  contexts.push(context);
+  return context;
+}
 
 // The pictures drelmiks-plate draws at each key wait of a run on `keys` over `dataDir`.
 function headlessPictures(name, keys, dataDir) {
@@ -86,6 +98,7 @@ before(async () => {
 });
 
 after(async () => {
+  for (const context of contexts) await context.close().catch(() => {});
   if (chromium) await chromium.close();
   if (server) await server.close();
   if (work) fs.rmSync(work, { recursive: true, force: true });
@@ -94,7 +107,7 @@ after(async () => {
 test('the language screen, the first plate and a tour of all twenty commands equal the headless pictures', async () => {
   const expected = headlessPictures('tour', tour, sampleDir);
   assert.equal(expected.length, tour.length, 'drelmiks-plate draws one picture before each key');
-  const { page, errors } = await openPage(chromium.browser, server.url);
+  const { page, errors } = await openPage(await freshContext(), server.url);
   await assertCanvasIs(page, expected[0], 'the language screen');
   for (let i = 0; i < tour.length - 1; ++i) {
     await page.keyboard.press(keyNames[tour[i]]);
@@ -108,7 +121,7 @@ test('the language screen, the first plate and a tour of all twenty commands equ
 });
 
 test('arrows and function keys reach the program and lose their browser meaning', async () => {
-  const { page } = await openPage(chromium.browser, server.url);
+  const { page } = await openPage(await freshContext(), server.url);
   await page.evaluate(() => {
     window.prevented = [];
     window.addEventListener('keydown', event => window.prevented.push([event.key, event.defaultPrevented]));
@@ -126,7 +139,7 @@ test('arrows and function keys reach the program and lose their browser meaning'
 
 test('starting again runs the program from its language screen', async () => {
   const [languageScreen] = headlessPictures('again', ['enter'], sampleDir);
-  const { page } = await openPage(chromium.browser, server.url);
+  const { page } = await openPage(await freshContext(), server.url);
   await page.keyboard.press('Enter');
   await waitForKeyWaits(page, 2);
   await page.keyboard.press('Enter');
@@ -138,36 +151,31 @@ test('starting again runs the program from its language screen', async () => {
   await page.close();
 });
 
-// Data sets that end the run with a run-time error: the box captioned "Error" shows the error
-// text, the window is gone, and after OK the page shows the error's number as exit status.
-const failingData = [
-  { what: 'a missing DRELMIKS.WN2', files: () => ({ 'DRELMIKS.WN1': sample('DRELMIKS.WN1') }), keys: [], status: 2 },
-  {
-    what: 'an empty DRELMIKS.WN2 that the first plate reads past',
-    files: () => ({ 'DRELMIKS.WN1': sample('DRELMIKS.WN1'), 'DRELMIKS.WN2': Buffer.alloc(0) }),
-    keys: ['Enter'],
-    status: 100,
-  },
-];
-
 function sample(name) { return fs.readFileSync(path.join(sampleDir, name)); }
 
-for (const { what, files, keys, status } of failingData) {
-  test(`the error box and the exit status: ${what}`, async () => {
-    const dir = dataFolder(`failing-${status}`, files());
-    const { page } = await openPage(chromium.browser, server.url);
+// A data set whose first plate reads past the end of DRELMIKS.WN2: the box captioned "Error"
+// shows the error text, the window is gone, the box is modal, and after OK or Escape the page
+// shows the error's number as exit status.
+for (const closeWith of ['OK', 'Escape']) {
+  test(`the error box and the exit status, the box closed with ${closeWith}`, async () => {
+    const status = 100;
+    const dir = dataFolder(`failing-${closeWith}`, { 'DRELMIKS.WN1': sample('DRELMIKS.WN1'), 'DRELMIKS.WN2': Buffer.alloc(0) });
+    const { page } = await openPage(await freshContext(), server.url);
     await openOwnFiles(page, dir);
-    if (keys.length) await waitForKeyWaits(page, 1);
-    for (const key of keys) await page.keyboard.press(key);
-    await page.waitForSelector('#error-box:not([hidden])', { timeout: 20000 });
+    await waitForKeyWaits(page, 1);
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#error-box[open]', { timeout: 20000 });
+    assert.equal(await page.$eval('#error-box', box => box.matches(':modal')), true, 'the box is modal');
     assert.equal(await page.$eval('#error-caption', caption => caption.textContent), 'Error');
     const text = await page.$eval('#error-text', pre => pre.textContent);
     assert.match(text, new RegExp(`^Runtime error ${status} at \\$[0-9A-F]{8}\\n  \\$[0-9A-F]{8}\\n`));
     assert.equal(await page.$eval('#screen', canvas => canvas.classList.contains('closed')), true,
       'the window closes before the error box');
     assert.equal(await page.evaluate(() => drelmiksPage.measured.ended), null, 'the run waits for OK');
-    await page.click('#error-ok');
+    if (closeWith === 'OK') await page.click('#error-ok');
+    else await page.keyboard.press('Escape');
     assert.equal(await endText(page), `Program ended (status ${status})`);
+    assert.equal(await page.$eval('#error-box', box => box.open), false);
     await page.close();
   });
 }
@@ -183,7 +191,7 @@ test("the reader's own files open read-only and show their first plate", async (
   assert.notEqual(pictureDifference(expected[1].rgba, sampleFirstPlate.rgba, 640), '',
     'the changed records draw another plate than the sample');
 
-  const { page } = await openPage(chromium.browser, server.url);
+  const { page } = await openPage(await freshContext(), server.url);
   await openOwnFiles(page, dir);
   await waitForKeyWaits(page, 1);
   assert.match(await page.$eval('#data-note', note => note.textContent), /your files/);
@@ -192,5 +200,249 @@ test("the reader's own files open read-only and show their first plate", async (
   await page.keyboard.press('Enter');
   await waitForKeyWaits(page, 2);
   await assertCanvasIs(page, expected[1], 'the first plate of the own files');
+  await page.close();
+});
+
+// --- The reader's own files --------------------------------------------------------------
+
+const dataNote = page => page.$eval('#data-note', note => note.textContent);
+const noticeText = page => page.$eval('#notice', notice => notice.textContent);
+
+test('files chosen in two trips add up, the first trip names the missing file, a reload keeps them and Back to the sample data drops them', async () => {
+  const wn1 = dataFolder('trip-1', { 'DRELMIKS.WN1': sample('DRELMIKS.WN1') });
+  const wn2 = dataFolder('trip-2', { 'DRELMIKS.WN2': sample('DRELMIKS.WN2') });
+  const [languageScreen] = headlessPictures('trips', ['enter'], sampleDir);
+  const { page } = await openPage(await freshContext(), server.url);
+
+  // The first trip, from the keyboard: the control is a real button that opens the chooser.
+  await page.focus('#open-files');
+  const choosing = page.waitForFileChooser();
+  await page.evaluate(() => 0);  // a round trip: the chooser's interception is on before the key
+  await page.keyboard.press('Enter');
+  const chooser = await choosing;
+  await chooser.accept([path.join(wn1, 'DRELMIKS.WN1')]);
+  await page.waitForFunction(() => /DRELMIKS\.WN2 is missing/.test(document.getElementById('notice').textContent));
+  assert.equal(await page.evaluate(() => drelmiksPage.measured.runs), 1, 'no run starts on one file');
+
+  await openOwnFiles(page, wn2);
+  await waitForKeyWaits(page, 1);
+  assert.equal(await dataNote(page), 'Data: your files (DRELMIKS.WN1, DRELMIKS.WN2)');
+  assert.deepEqual(await page.evaluate(() => drelmiksPage.fileModes()), { 'DRELMIKS.WN1': 0o444, 'DRELMIKS.WN2': 0o444 });
+
+  await page.reload();
+  await waitForKeyWaits(page, 1);
+  assert.equal(await dataNote(page), 'Data: your files (DRELMIKS.WN1, DRELMIKS.WN2)', 'a reload keeps them');
+  assert.equal(await page.evaluate(() => drelmiksPage.measured.runs), 1, 'the first run is on the kept files');
+
+  await page.click('#sample-data');
+  await page.waitForFunction(() => drelmiksPage.measured.runs === 2);
+  await waitForKeyWaits(page, 1);
+  assert.equal(await dataNote(page), 'Data: the sample data set');
+  assert.equal(await page.$eval('#sample-data', button => button.hidden), true);
+  await assertCanvasIs(page, languageScreen, 'the language screen on the sample');
+  await page.reload();
+  await waitForKeyWaits(page, 1);
+  assert.equal(await dataNote(page), 'Data: the sample data set', 'the dropped files stay dropped');
+  await page.close();
+});
+
+test('a file over the limit and a file of another name get their messages and are not read', async () => {
+  const dir = path.join(work, 'refused');
+  fs.mkdirSync(dir);
+  const large = path.join(dir, 'DRELMIKS.WN1');
+  fs.writeFileSync(large, '');
+  fs.truncateSync(large, 257 * 1024 * 1024);  // sparse: nothing is written to disk
+  fs.writeFileSync(path.join(dir, 'notes.txt'), 'not a data file');
+  const context = await freshContext();
+  const page = await context.newPage();
+  // Every way a page can read a Blob, counted.
+  await page.evaluateOnNewDocument(() => {
+    window.blobsRead = [];
+    for (const method of ['arrayBuffer', 'text', 'stream', 'slice']) {
+      const original = Blob.prototype[method];
+      Blob.prototype[method] = function (...args) { window.blobsRead.push(this.name || this.size); return original.apply(this, args); };
+    }
+    for (const method of ['readAsArrayBuffer', 'readAsText', 'readAsDataURL', 'readAsBinaryString']) {
+      const original = FileReader.prototype[method];
+      FileReader.prototype[method] = function (blob) { window.blobsRead.push(blob.name || blob.size); return original.call(this, blob); };
+    }
+  });
+  await page.goto(server.url);
+  await waitForKeyWaits(page, 1);
+  const input = await page.$('#files');
+  await input.uploadFile(large, path.join(dir, 'notes.txt'));
+  await page.waitForFunction(() => document.getElementById('notice').textContent !== '');
+  const notice = await noticeText(page);
+  assert.match(notice, /DRELMIKS\.WN1 was not read: it holds 257 MiB, more than the 256 MiB/);
+  assert.match(notice, /notes\.txt was not read/);
+  assert.deepEqual(await page.evaluate(() => window.blobsRead), []);
+  assert.equal(await page.evaluate(() => drelmiksPage.measured.runs), 1);
+  assert.equal(await dataNote(page), 'Data: the sample data set');
+  await page.close();
+});
+
+test('files chosen before the program has loaded wait for it', async () => {
+  const dir = dataFolder('early', { 'DRELMIKS.WN1': sample('DRELMIKS.WN1'), 'DRELMIKS.WN2': sample('DRELMIKS.WN2') });
+  const context = await freshContext();
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', error => errors.push(String(error)));
+  // The program's script is held back until the files are chosen.
+  let release;
+  const held = new Promise(resolve => { release = resolve; });
+  await page.setRequestInterception(true);
+  page.on('request', async request => {
+    if (request.url().endsWith('/drelmiks.js')) await held;
+    request.continue();
+  });
+  // The page's script runs before the program's, which is held back.
+  const navigation = page.goto(server.url);
+  const input = await page.waitForSelector('#files');
+  await page.waitForFunction(() => typeof drelmiksPage === 'object');
+  await input.uploadFile(path.join(dir, 'DRELMIKS.WN1'), path.join(dir, 'DRELMIKS.WN2'));
+  assert.equal(await page.evaluate(() => typeof createDrelmiks), 'undefined', 'the program is not loaded yet');
+  release();
+  await navigation;
+  await waitForKeyWaits(page, 1);
+  assert.equal(await dataNote(page), 'Data: your files (DRELMIKS.WN1, DRELMIKS.WN2)');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// --- The keyboard --------------------------------------------------------------------------
+
+test('Tab leaves the picture through every control in order and Shift+Tab comes back; neither, nor Ctrl+F, reaches the program', async () => {
+  const [, englishHighlighted] = headlessPictures('tab', ['right', 'enter'], sampleDir);
+  const { page } = await openPage(await freshContext(), server.url);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  const controls = await page.evaluate(() => Array.from(document.querySelectorAll('button, input, select, textarea, [tabindex]'))
+    .filter(element => element.id !== 'screen' && element.tabIndex >= 0 && element.checkVisibility())
+    .map(element => element.id));
+  assert.ok(controls.includes('open-files') && controls.includes('link') && controls.includes('save-picture'));
+  const visited = [];
+  for (let i = 0; i < controls.length; ++i) {
+    await page.keyboard.press('Tab');
+    visited.push(await page.evaluate(() => document.activeElement.id));
+  }
+  assert.deepEqual(visited, controls);
+  await page.keyboard.down('Shift');
+  for (let i = 0; i < controls.length; ++i) await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  assert.notEqual(await page.$eval('#screen', canvas => getComputedStyle(canvas).outlineStyle), 'none', 'the focus ring shows');
+
+  await page.keyboard.down('Control');
+  await page.keyboard.press('f');
+  await page.keyboard.up('Control');
+  assert.equal(await page.evaluate(() => drelmiksPage.measured.keyWaits), 1, 'no key reached the program');
+  await page.keyboard.press('ArrowRight');
+  await waitForKeyWaits(page, 2);
+  await assertCanvasIs(page, englishHighlighted, 'still the language screen, English highlighted');
+  await page.close();
+});
+
+test('a held Enter on the exit ends the run once and never starts it again', async () => {
+  const { page } = await openPage(await freshContext(), server.url);
+  await page.keyboard.press('Enter');  // Dutch; the plate opens with the exit highlighted
+  await waitForKeyWaits(page, 2);
+  await page.keyboard.down('Enter');
+  await endText(page);
+  for (let i = 0; i < 20; ++i) await page.keyboard.down('Enter');  // the key's auto-repeats
+  await page.keyboard.up('Enter');
+  assert.equal(await page.evaluate(() => drelmiksPage.measured.runs), 1);
+  assert.equal(await page.$eval('#end-box', box => box.hidden), false);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'start-again');
+  await page.close();
+});
+
+// --- The picture on the screen -------------------------------------------------------------
+
+const wholeEnlargements = [
+  { width: 800, height: 600, factor: 1 },
+  { width: 1920, height: 1080, factor: 2 },
+];
+
+for (const { width, height, factor } of wholeEnlargements) {
+  test(`at ${width} x ${height} every picture pixel is a ${factor} x ${factor} block, the controls in view`, async () => {
+    const context = await freshContext();
+    const page = await context.newPage();
+    await page.setViewport({ width, height, deviceScaleFactor: 1 });
+    await page.goto(server.url);
+    await waitForKeyWaits(page, 1);
+    const box = await page.$eval('#screen', canvas => canvas.getBoundingClientRect().toJSON());
+    assert.deepEqual([box.width, box.height], [640 * factor, 480 * factor]);
+    const button = await page.$eval('#save-picture', element => element.getBoundingClientRect().toJSON());
+    assert.ok(button.bottom <= height && button.right <= width, 'the controls are in view');
+    const shot = PNG.sync.read(Buffer.from(await page.screenshot({
+      clip: { x: box.x, y: box.y, width: box.width, height: box.height }, type: 'png',
+    })));
+    assert.deepEqual([shot.width, shot.height], [640 * factor, 480 * factor]);
+    const picture = await canvasPixels(page);
+    let wrong = 0;
+    for (let y = 0; y < shot.height; ++y) {
+      for (let x = 0; x < shot.width; ++x) {
+        const s = (y * shot.width + x) * 4;
+        const p = (Math.floor(y / factor) * 640 + Math.floor(x / factor)) * 4;
+        if (shot.data[s] !== picture[p] || shot.data[s + 1] !== picture[p + 1] || shot.data[s + 2] !== picture[p + 2]) ++wrong;
+      }
+    }
+    assert.equal(wrong, 0, 'screen pixels that differ from their picture pixel');
+    await page.close();
+  });
+}
+
+// --- Accessibility and saving ---------------------------------------------------------------
+
+const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+
+// axe-core's violations on the page as it is: rule and the elements it names.
+async function axeViolations(page) {
+  if (!(await page.evaluate(() => typeof axe === 'object'))) await page.evaluate(axeSource);
+  const violations = await page.evaluate(async () => (await axe.run(document)).violations);
+  return violations.map(violation => `${violation.id}: ${violation.nodes.map(node => node.target.join(' ')).join(', ')}`);
+}
+
+test('axe-core finds no violations on the language screen, on a plate, at the end of a run and with the error box', async () => {
+  const { page } = await openPage(await freshContext(), server.url);
+  assert.deepEqual(await page.$eval('#screen', canvas => [canvas.getAttribute('role'), canvas.tabIndex]), ['application', 0]);
+  assert.deepEqual(await axeViolations(page), [], 'the language screen');
+  await page.keyboard.press('Enter');
+  await waitForKeyWaits(page, 2);
+  assert.deepEqual(await axeViolations(page), [], 'a plate');
+  await page.keyboard.press('Enter');  // the exit
+  await endText(page);
+  assert.deepEqual(await axeViolations(page), [], 'the end of a run');
+
+  const dir = dataFolder('axe-error', { 'DRELMIKS.WN1': sample('DRELMIKS.WN1'), 'DRELMIKS.WN2': Buffer.alloc(0) });
+  await openOwnFiles(page, dir);
+  await waitForKeyWaits(page, 1);
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('#error-box[open]', { timeout: 20000 });
+  assert.deepEqual(await axeViolations(page), [], 'the error box');
+  await page.close();
+});
+
+test('Save picture downloads the plate on the screen as the export tool draws it', async () => {
+  const keys = ['right', 'enter', 'left', 'enter'];  // English, then a year back from the first plate
+  const expected = headlessPictures('save', keys, sampleDir);
+  const context = await freshContext();
+  const { page } = await openPage(context, server.url);
+  for (const [i, key] of keys.entries()) {
+    await page.keyboard.press(keyNames[key]);
+    await waitForKeyWaits(page, i + 2);
+  }
+  const downloads = path.join(work, 'downloads');
+  fs.mkdirSync(downloads);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: context.id, eventsEnabled: true });
+  const done = new Promise(resolve => cdp.on('Browser.downloadProgress', event => { if (event.state === 'completed') resolve(); }));
+  await page.click('#save-picture');
+  await done;
+  const [saved] = fs.readdirSync(downloads).filter(name => name.endsWith('.png'));
+  assert.ok(saved, 'a PNG was downloaded');
+  const picture = readPng(path.join(downloads, saved));
+  assert.deepEqual([picture.width, picture.height], [640, 480]);
+  const last = expected[keys.length];
+  assert.equal(pictureDifference(picture.rgba, last.rgba, 640), '');
   await page.close();
 });
