@@ -97,7 +97,7 @@ const drelmiksTables = (() => {
     }
     const files = {};
     for (const name of dataNames) files[name] = run.read(`/data/${name}`);
-    drelmiksPage.useDataFiles(files, 'your tables (daily.csv, profiles.csv)');
+    drelmiksPage.useDataFiles(files, 'Your tables daily.csv and profiles.csv are the data on show.');
   }
 
   function fail(error) {
