@@ -7,6 +7,7 @@ const path = require('node:path');
 const contentTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.json': 'application/json',
 };
 
 // Resolves to { url, close() } once the server listens.

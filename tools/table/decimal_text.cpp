@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 
@@ -86,8 +87,15 @@ std::string UnitsText(int64_t units, int scale) {
 std::string ValueText(double value, int scale) {
     if (value == std::floor(value) && std::fabs(value) < 1e15) return UnitsText(int64_t(value), scale);
     char text[40];
+#if defined(__cpp_lib_to_chars)
     const auto result = std::to_chars(text, text + sizeof text, value / scale, std::chars_format::general, 15);
     return std::string(text, result.ptr);
+#else
+    // A standard library without floating-point to_chars (the browser build's): printf's %.15g
+    // is the same text, in the C locale that the tools never leave.
+    const int length = std::snprintf(text, sizeof text, "%.15g", value / scale);
+    return std::string(text, std::size_t(length));
+#endif
 }
 
 std::optional<int64_t> ReadUnits(std::string_view cell, int scale) {
@@ -106,8 +114,12 @@ std::optional<double> ReadDouble(std::string_view cell) {
     if (!ReadDecimal(cell)) return std::nullopt;
     if (!cell.empty() && cell[0] == '+') cell.remove_prefix(1);
     double value = 0;
+#if defined(__cpp_lib_to_chars)
     const auto result = std::from_chars(cell.data(), cell.data() + cell.size(), value);
     if (result.ec != std::errc() || result.ptr != cell.data() + cell.size()) {
+#else
+    {  // no floating-point from_chars: strtod reads the checked decimal text the same way
+#endif
         // Out of range: strtod gives the infinity or zero that such a text rounds to.
         const std::string text(cell);
         value = std::strtod(text.c_str(), nullptr);
