@@ -446,3 +446,122 @@ test('Save picture downloads the plate on the screen as the export tool draws it
   assert.equal(pictureDifference(picture.rgba, last.rgba, 640), '');
   await page.close();
 });
+
+// --- Presses: taps and clicks on the bars ---------------------------------------------------
+
+// The centre of a bar's cell in picture pixels: the language bar's cells 1 to 3 and the
+// command bar's cells 1 to 20.
+const languageCell = cell => ({ x: 96 * (cell - 1) + 178 + 48, y: 464 });
+const commandCell = cell => ({ x: (cell - 1) * 32 + 16, y: 472 });
+
+// Where a picture pixel's centre is on the page.
+async function onPage(page, { x, y }) {
+  const box = await page.$eval('#screen', canvas => canvas.getBoundingClientRect().toJSON());
+  return { x: box.x + (x + 0.5) * box.width / 640, y: box.y + (y + 0.5) * box.height / 480 };
+}
+
+// The tour of the keys above as presses: English, then every command, the exit last. Each press
+// stands for the moves to its cell and Enter.
+const tourPresses = [{ bar: languageCell, cell: 2 }];
+for (let cell = 1; cell <= 20; ++cell) if (cell !== 11) tourPresses.push({ bar: commandCell, cell });
+tourPresses.push({ bar: commandCell, cell: 11 });
+
+const pressWays = [
+  { what: 'taps on a phone in landscape', viewport: { width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 2 }, tap: true },
+  { what: 'taps on a phone upright', viewport: { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 1 }, tap: true },
+  { what: 'mouse clicks on a desktop', viewport: { width: 1280, height: 720, deviceScaleFactor: 1 }, tap: false },
+];
+
+for (const { what, viewport, tap } of pressWays) {
+  test(`the tour of all twenty commands by ${what} equals the headless pictures, and the page never scrolls`, async () => {
+    const expected = headlessPictures('tour', tour, sampleDir);
+    const context = await freshContext();
+    const page = await context.newPage();
+    await page.setViewport(viewport);
+    await page.goto(server.url);
+    await waitForKeyWaits(page, 1);
+    let current = 1;  // the language bar opens on Dutch
+    let keys = 0;
+    for (const [i, { bar, cell }] of tourPresses.entries()) {
+      if (i === 1) current = 11;  // the command bar opens on the exit
+      keys += Math.abs(cell - current) + 1;
+      current = cell;
+      const point = await onPage(page, bar(cell));
+      if (tap) await page.touchscreen.tap(point.x, point.y);
+      else await page.mouse.click(point.x, point.y);
+      if (i === tourPresses.length - 1) break;
+      // The keys a press stands for are handed over without a wait of the page: one wait a press.
+      await waitForKeyWaits(page, i + 2);
+      await assertCanvasIs(page, expected[keys], `after the press on cell ${cell}`);
+    }
+    assert.equal(await endText(page), 'Program ended (status 0)');
+    assert.deepEqual(await page.evaluate(() => [scrollX, scrollY,
+      document.documentElement.scrollWidth <= innerWidth, document.documentElement.scrollHeight <= innerHeight]),
+    [0, 0, true, true]);
+    await page.close();
+  });
+}
+
+test('a press made while the screen is drawn is discarded, as a key is', async () => {
+  const expected = headlessPictures('busy', ['right', 'right', 'enter'], sampleDir);
+  const { page } = await openPage(await freshContext(), server.url);
+  const dutch = await onPage(page, languageCell(1));
+  // A key and, in the same task, a press on Dutch: the press comes while the key is handled.
+  await page.evaluate(({ x, y }) => {
+    const canvas = document.getElementById('screen');
+    canvas.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowRight', bubbles: true }));
+    canvas.dispatchEvent(new PointerEvent('pointerdown', { clientX: x, clientY: y, isPrimary: true, pointerType: 'mouse', button: 0, bubbles: true }));
+  }, dutch);
+  await waitForKeyWaits(page, 2);
+  await page.keyboard.press('ArrowRight');
+  await waitForKeyWaits(page, 3);
+  await assertCanvasIs(page, expected[2], 'the language screen with German highlighted');
+  await page.close();
+});
+
+test('the live region says what the screen shows after the language choice and after three commands', async () => {
+  const { page } = await openPage(await freshContext(), server.url);
+  const words = () => page.$eval('#words', region => [region.getAttribute('aria-live'), region.textContent]);
+  assert.deepEqual(await words(), ['polite', 'Kies een taal. Nederlands is gemarkeerd.']);
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('Enter');
+  await waitForKeyWaits(page, 3);
+  const [, plate] = await words();
+  assert.match(plate, /^Lysimeter 3, mean of the tubes, correction off, from 1 January 1967 to \d+ April 1967\. Highlighted: exit\.$/);
+  let waits = 3;
+  for (const cell of [13, 17, 7]) {  // lysimeter 2, tube A, a week forward
+    const point = await onPage(page, commandCell(cell));
+    await page.mouse.click(point.x, point.y);
+    await waitForKeyWaits(page, ++waits);
+  }
+  assert.match((await words())[1], /^Lysimeter 2, tube A, correction off, from 8 January 1967 to \d+ April 1967\. Highlighted: one week forward\.$/);
+  await page.close();
+});
+
+// --- Links to a plate ---------------------------------------------------------------------------
+
+test('a link opens its plate as drelmiks-plate --at draws it, and Link to this plate gives it back', async () => {
+  const link = 'lang=en&lysimeter=2&tube=M&cor=0&day=1967-03-01';
+  execFileSync(plateTool, ['--data', sampleDir, '--at', link, '--out', path.join(work, 'at')]);
+  const expected = readPng(path.join(work, 'at.png'));
+  const context = await freshContext();
+  const page = await context.newPage();
+  await page.goto(`${server.url}#${link}`);
+  await page.waitForFunction(want => drelmiksPage.shownAddress() === want, { timeout: 20000 }, link);
+  await assertCanvasIs(page, expected, 'the linked plate');
+  assert.equal(await noticeText(page), '', 'a good link has no problems');
+  await page.click('#link');
+  assert.equal(await page.$eval('#link-text', input => input.value), `${server.url}#${link}`);
+  await page.close();
+});
+
+test('a link with bad parts shows its problems and opens the rest', async () => {
+  const context = await freshContext();
+  const page = await context.newPage();
+  await page.goto(`${server.url}#lang=en&lysimeter=7&colour=red`);
+  await page.waitForFunction(() => drelmiksPage.shownAddress().startsWith('lang=en&'), { timeout: 20000 });
+  const notice = await noticeText(page);
+  assert.match(notice, /lysimeter=7/);
+  assert.match(notice, /colour/);
+  await page.close();
+});
