@@ -23,5 +23,5 @@ ctest --test-dir build-web-tests --output-on-failure -j2
 
 cd tests/web
 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts
-node --test page.test.js
+node --test page.test.js protocol.test.js
 node figures.js

@@ -21,6 +21,9 @@ struct PlateLink {
     std::optional<int16_t> tube;       // 1 A, 2 B, 3 C, 4 M (the mean)
     std::optional<bool> correction;
     std::optional<int32_t> firstDay;   // record number: days after 1963-01-01
+
+    // No part at all: nothing to follow, the reader chooses.
+    bool empty() const { return !language && !lysimeter && !tube && !correction && !firstDay; }
 };
 
 struct ReadLink {

@@ -82,7 +82,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{"EmptyKey", {"--keys", "enter,,enter"}, "unknown key \"\" in --keys"},
         BadOptions{"FunctionKeyTooHigh", {"--keys", "f11"}, "unknown key \"f11\" in --keys"},
         BadOptions{"KeysWithCsv", {"--keys", "enter", "--csv"}, kKeysAlone},
-        BadOptions{"KeysWithTo", {"--to", "2000", "--keys", "enter"}, kKeysAlone}),
+        BadOptions{"KeysWithTo", {"--to", "2000", "--keys", "enter"}, kKeysAlone},
+        BadOptions{"LinkLysimeter", {"--at", "lang=en&lysimeter=7"},
+                   "--at: lysimeter=7: the lysimeters are 1 to 4; left out"},
+        BadOptions{"LinkDay", {"--at", "#day=1967-02-30"}, "--at: day=1967-02-30: a day is a date YYYY-MM-DD; left out"},
+        BadOptions{"LinkUnknownPart", {"--at", "zoom=2"},
+                   "--at: zoom=2: unknown part (lang, lysimeter, tube, cor, day); left out"},
+        BadOptions{"LinkWithDay", {"--at", "lang=en", "--day", "0"},
+                   "--at takes the plate from its address; it takes no --day"},
+        BadOptions{"LinkWithKeys", {"--keys", "enter", "--at", "lang=en"},
+                   "--at takes the plate from its address; it takes no --keys"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlateOptions, DefaultToTheViewersFirstPlate) {
@@ -159,7 +168,7 @@ TEST(PlateProgram, HelpListsEveryOptionOnStandardOutput) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, UsageText());
     for (const char* option : {"--data DIR", "--lang nl|en|de", "--lysimeter 1-4", "--tube A|B|C|M", "--cor",
-                               "--day DAY", "--to DAY", "--keys LIST", "--out PREFIX", "--csv", "--help",
+                               "--day DAY", "--to DAY", "--keys LIST", "--at ADDRESS", "--out PREFIX", "--csv", "--help",
                                "--version"})
         EXPECT_NE(run.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
 }
@@ -313,6 +322,29 @@ TEST_F(PlateExport, TheFirstPlateInKeyModeAndInPlateModeIsTheViewersPictureAtTha
     EXPECT_TRUE(ImagesMatch("plate-keys-000", language, waits[0]));
     EXPECT_TRUE(ImagesMatch("plate-keys-001", keyPlate, waits[1]));
     EXPECT_TRUE(ImagesMatch("plate-default", plate, waits[1]));
+}
+
+TEST_F(PlateExport, AtFollowsTheLinkToThePictureOfTheKeysAReaderWouldType) {
+    // English; lysimeter 2 (cell 13 from the exit cell 11); then 1967-03-01, 59 days after the
+    // first plate's day: a month forward (cell 8), four weeks (cell 7), a day (cell 6).
+    ASSERT_EQ(RunTool(In("keys") + " --keys right,enter,right,right,enter,left,left,left,left,left,enter,left,enter,"
+                                   "enter,enter,enter,left,enter").status, 0);
+    ASSERT_EQ(RunTool(In("link") + " --at 'lang=en&lysimeter=2&day=1967-03-01'").status, 0);
+    ASSERT_EQ(RunTool(In("hash") + " --at '#lang=en&day=1967-03-01&lysimeter=2'").status, 0);
+    PaletteImage typed, link, hash;
+    ASSERT_TRUE(ReadPng("keys-018.png", typed));
+    EXPECT_FALSE(fs::exists("keys-019.png"));
+    ASSERT_TRUE(ReadPng("link.png", link));
+    ASSERT_TRUE(ReadPng("hash.png", hash));
+    EXPECT_TRUE(ImagesMatch("plate-at", link, typed));
+    EXPECT_TRUE(ImagesMatch("plate-at-hash", hash, typed));
+}
+
+TEST_F(PlateExport, AtRefusesABadPartWithStatus2TheReasonAndTheUsage) {
+    const ToolRun run = RunTool(In("bad") + " --at 'tube=D'");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "drelmiks-plate: --at: tube=D: the tubes are A, B, C and M (the mean); left out\n\n" + UsageText());
+    EXPECT_FALSE(fs::exists("bad.png"));
 }
 
 // The README's two pictures were drawn by the tool from the sample data set with the commands it

@@ -57,6 +57,25 @@ int ExportKeyRun(const PlateOptions& o, const std::string& prefix) {
     return status;
 }
 
+// The whole program following the link; the picture at the first key wait once it is there.
+int ExportLinkRun(const PlateOptions& o, const std::string& prefix) {
+    ProgramContext program(std::make_unique<HeadlessBackend>());
+    HeadlessBackend& backend = program.backendAs<HeadlessBackend>();
+    program.follow(*o.at);
+    PaletteImage picture;
+    backend.onKeyWait([&](std::size_t, const PaletteImage& image) { picture = image; });
+    try {
+        const int status = program.run();  // a run-time error ends the run with its display
+        if (status != 0) return status;
+    } catch (const ScriptExhausted&) {
+        // The link is followed and the program waits for the reader's next key.
+    }
+    std::string why;
+    PngWriter png;
+    if (!png.write(prefix + ".png", picture, why)) return Fail(why);
+    return 0;
+}
+
 // The record number that the day option `name` gives, or nullopt with the reason in `why`.
 std::optional<int32_t> DayOption(const std::string& name, const std::string& text, std::string& why) {
     const auto record = ResolveDay(text, why);
@@ -106,6 +125,7 @@ int main(int argc, char** argv) {
     if (!std::freopen("/dev/null", "w", stdout)) return Fail("cannot redirect standard output");
 
     if (options.keys) return ExportKeyRun(options, prefix);
+    if (options.at) return ExportLinkRun(options, prefix);
     try {
         return ExportPlates(options, prefix);
     } catch (const RuntimeError& error) {

@@ -44,6 +44,12 @@ std::string UsageText() {
            "                      at every key wait; LIST is comma-separated: up down left\n"
            "                      right enter esc space tab close home end pgup pgdn ins del\n"
            "                      f1..f10, or a single character\n"
+           "  --at ADDRESS        run the whole program following a link to a plate, as the\n"
+           "                      browser page does, and write the picture at the first key\n"
+           "                      wait once it is there; ADDRESS is\n"
+           "                      lang=nl|en|de&lysimeter=1-4&tube=A|B|C|M&cor=0|1&day=YYYY-MM-DD\n"
+           "                      with an optional leading '#'; parts left out keep the\n"
+           "                      program's start values\n"
            "  --out PREFIX        output name: PREFIX.png, or PREFIX-NNN.png for several\n"
            "                      pictures (default: plate)\n"
            "  --csv               beside each plate PNG, the plate's days as PREFIX.csv\n"
@@ -85,7 +91,8 @@ std::optional<std::vector<Key>> ParseKeyList(const std::string& list, std::strin
 std::optional<PlateOptions> ParseOptions(const std::vector<std::string>& args, std::string& why) {
     static constexpr OptionRule kRules[] = {
         {"--data", true}, {"--lang", true},  {"--lysimeter", true}, {"--tube", true}, {"--cor", false},
-        {"--day", true},  {"--to", true},    {"--keys", true},      {"--out", true},  {"--csv", false}};
+        {"--day", true},  {"--to", true},    {"--keys", true},      {"--out", true},  {"--csv", false},
+        {"--at", true}};
     const auto line = ReadCommandLine(args, kRules, 0, why);
     if (!line) return std::nullopt;
     PlateOptions o;
@@ -138,6 +145,20 @@ std::optional<PlateOptions> ParseOptions(const std::vector<std::string>& args, s
     if (const std::string* v = line->value("--keys")) {
         o.keys = ParseKeyList(*v, why);
         if (!o.keys) return std::nullopt;
+    }
+    if (const std::string* v = line->value("--at")) {
+        const ReadLink read = ReadPlateLink(*v);
+        if (!read.problems.empty()) {
+            why = "--at: " + read.problems.front();
+            return std::nullopt;
+        }
+        o.at = read.link;
+        for (const char* other : {"--lang", "--lysimeter", "--tube", "--cor", "--day", "--to", "--keys", "--csv"}) {
+            if (line->has(other)) {
+                why = std::string("--at takes the plate from its address; it takes no ") + other;
+                return std::nullopt;
+            }
+        }
     }
     if (o.keys && (o.lastDay || o.csv)) {
         why = "--keys runs the program as a user would; it takes no --to or --csv";

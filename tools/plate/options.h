@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "keys.h"
+#include "plate_link.h"
 #include "program_start.h"
 
 struct PlateOptions {
@@ -17,6 +18,7 @@ struct PlateOptions {
     std::string firstDay = "1461";  // a record number or a date YYYY-MM-DD
     std::optional<std::string> lastDay;  // one plate per successive window up to this day
     std::optional<std::vector<Key>> keys;  // run the program on these keys instead
+    std::optional<PlateLink> at;  // run the program following this link instead
     std::string out = "plate";
     bool csv = false;
     bool help = false;

@@ -17,16 +17,36 @@ EM_JS(void, drelmiks_page_close, (), { Module.page.close(); });
 EM_JS(void, drelmiks_page_present, (const uint8_t* rgba, int width, int height), {
     Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
 });
-// Takes the oldest key event the page holds: its KeyboardEvent.key into `name`, the code point
-// it types (0 for a named key) and the modifiers as bits (1 Shift, 2 Ctrl, 4 Alt). 0 when none.
-EM_JS(int, drelmiks_page_take_key, (char* name, int size, int* typed, int* modifiers), {
+// Takes the oldest event the page holds. A key: its KeyboardEvent.key into `name`, the code
+// point it types (0 for a named key) and the modifiers as bits (1 Shift, 2 Ctrl, 4 Alt); 1. A
+// press: its picture pixel into `typed` (x) and `modifiers` (y); 2. None: 0.
+EM_JS(int, drelmiks_page_take_input, (char* name, int size, int* typed, int* modifiers), {
     const event = Module.page.takeKey();
     if (!event) return 0;
+    if (event.press) {
+        HEAP32[typed >> 2] = event.x | 0;
+        HEAP32[modifiers >> 2] = event.y | 0;
+        return 2;
+    }
     stringToUTF8(event.key, name, size);
     const characters = Array.from(event.key);
     HEAP32[typed >> 2] = characters.length == 1 ? characters[0].codePointAt(0) : 0;
     HEAP32[modifiers >> 2] = (event.shift ? 1 : 0) | (event.ctrl ? 2 : 0) | (event.alt ? 4 : 0);
     return 1;
+});
+// A page that does not take part in describing or linking simply lacks these.
+EM_JS(void, drelmiks_page_describe, (const char* words, const char* address), {
+    if (Module.page.describe) Module.page.describe(UTF8ToString(words), UTF8ToString(address));
+});
+// Writes the page's link address into `buffer` (cut short where it does not fit) and returns its
+// length in UTF-16 units, of which each takes at most three bytes.
+EM_JS(int, drelmiks_page_address, (char* buffer, int size), {
+    const address = String((Module.page.address && Module.page.address()) || "");
+    stringToUTF8(address, buffer, size);
+    return address.length;
+});
+EM_JS(void, drelmiks_page_address_problems, (const char* text), {
+    if (Module.page.addressProblems) Module.page.addressProblems(UTF8ToString(text));
 });
 EM_ASYNC_JS(void, drelmiks_page_wait_for_key, (), { await Module.page.keyArrived(); });
 EM_ASYNC_JS(void, drelmiks_page_error_box, (const char* text), {
@@ -62,15 +82,47 @@ void WebBackend::present(const PaletteImage& image) {
         target[3] = 255;
     }
     drelmiks_page_present(rgba_.data(), PaletteImage::kWidth, PaletteImage::kHeight);
+    if (!describer_) return;
+    const ScreenDescription said = describer_();
+    if (!said.words.empty()) drelmiks_page_describe(said.words.c_str(), said.address.c_str());
 }
 
-void WebBackend::poll(KeyBuffer& keys) {
+std::string WebBackend::linkAddress() {
+    std::vector<char> buffer(256);
+    for (;;) {
+        const int length = drelmiks_page_address(buffer.data(), int(buffer.size()));
+        if (std::size_t(length) * 3 < buffer.size()) return std::string(buffer.data());
+        buffer.resize(std::size_t(length) * 3 + 1);
+    }
+}
+
+void WebBackend::reportLinkProblems(const std::string& text) { drelmiks_page_address_problems(text.c_str()); }
+
+namespace {
+
+enum class Input { None, Key, Press };
+
+// Takes the page's next event: a key goes into `keys`, a press into `press`.
+Input TakeInput(KeyBuffer& keys, PicturePoint& press) {
     char name[64];
     int typed = 0, modifiers = 0;
-    while (drelmiks_page_take_key(name, sizeof name, &typed, &modifiers)) {
-        const KeyModifiers held{bool(modifiers & 1), bool(modifiers & 2), bool(modifiers & 4)};
-        if (const auto key = KeyFromBrowserKey(name, char32_t(typed), held)) keys.push(*key);
+    switch (drelmiks_page_take_input(name, sizeof name, &typed, &modifiers)) {
+        case 1: {
+            const KeyModifiers held{bool(modifiers & 1), bool(modifiers & 2), bool(modifiers & 4)};
+            if (const auto key = KeyFromBrowserKey(name, char32_t(typed), held)) keys.push(*key);
+            return Input::Key;
+        }
+        case 2: press = {typed, modifiers}; return Input::Press;
+        default: return Input::None;
     }
+}
+
+}  // namespace
+
+void WebBackend::poll(KeyBuffer& keys) {
+    // Presses queued while the program was busy are dropped, as the key reader drops type-ahead.
+    PicturePoint press;
+    while (TakeInput(keys, press) != Input::None) {}
 }
 
 std::optional<PicturePoint> WebBackend::waitForKey(KeyBuffer& keys) {
@@ -78,7 +130,10 @@ std::optional<PicturePoint> WebBackend::waitForKey(KeyBuffer& keys) {
     poll(keys);
     while (keys.empty()) {
         drelmiks_page_wait_for_key();
-        poll(keys);
+        // What arrived during the wait counts: keys, or a press before any key.
+        PicturePoint press;
+        for (Input input; (input = TakeInput(keys, press)) != Input::None;)
+            if (input == Input::Press && keys.empty()) return press;
     }
     return std::nullopt;
 }

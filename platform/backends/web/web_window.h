@@ -1,17 +1,33 @@
 #pragma once
-// The browser page as the window: the picture goes to the page's 640 x 480 canvas, keys come
-// from the page's keydown events, and the error box is a box in the page. The page's script
+// The browser page as the window: the picture goes to the page's 640 x 480 canvas, keys and
+// presses (clicks and taps, in picture pixels) come from the page's events, and the error box
+// is a box in the page. After each changed picture the page is told in words what it shows. The page's script
 // (web/page.js) does the showing; this side only hands over pixels, takes keys and waits.
 //
 // The waits suspend the program (ASYNCIFY) on a Promise that only a key or the error box's OK
 // settles: an idle page runs no code at all.
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "backend.h"
 
+// What the screen shows, for the page's live region and its "link to this plate".
+struct ScreenDescription {
+    std::string words;    // empty: nothing to tell
+    std::string address;
+};
+
 class WebBackend : public Backend {
 public:
+    // Asked after each present; the page hears what it answers.
+    void describeWith(std::function<ScreenDescription()> describer) { describer_ = std::move(describer); }
+    // The link the page was opened with (its location's hash without '#'), empty for none.
+    std::string linkAddress();
+    // Tells the page what was wrong with that link: one problem a line.
+    void reportLinkProblems(const std::string& text);
+
     bool open(std::string_view caption, std::string& why) override;
     void close() override;
     void present(const PaletteImage& image) override;
@@ -22,4 +38,5 @@ public:
 private:
     bool open_ = false;
     std::vector<uint8_t> rgba_;  // the picture as the canvas takes it: 4 bytes a pixel
+    std::function<ScreenDescription()> describer_;
 };
