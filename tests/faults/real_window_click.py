@@ -3,9 +3,9 @@
 button alone (a click on a language, then clicks on command cells on both sides of the exit
 cell, and last on the exit) shows after every click the export tool's picture of the keys the
 click stands for (arrows to the cell, then Enter), pixel for pixel, and ends with status 0. Clicks
-beside the active bar change nothing: the next click's picture counts no keys for them. Run in
-the window as it opens, in the window enlarged twice, and full screen, where a click on the black
-margin is no click either. Exits 77 (skipped) when Xvfb or python3-xlib is missing.
+beside the active bar change nothing: each is sent together with the next click, whose picture
+counts no keys for it. Run in the window as it opens, in the window enlarged twice, and full
+screen, where a click on the black margin, at the start of every burst, is no click either. Exits 77 (skipped) when Xvfb or python3-xlib is missing.
 
 usage: real_window_click.py DRELMIKS DRELMIKS_PLATE DATA_DIR OUTPUT_DIR"""
 import os
@@ -24,13 +24,13 @@ SCREEN = (1600, 1200)  # full screen: the picture at scale 2, 160 and 120 pixels
 
 
 def check_run(display, tools, data, work, env, steps, out_dir, label, scale=1, fullscreen=False, margin=None):
-    """Runs the viewer, clicks `steps` and compares the window after each with the export tool's
-    picture; `margin`, a window point beside the picture, is clicked before every step."""
+    """Runs the viewer, clicks `steps` and compares the window after each burst of clicks with the
+    export tool's picture; `margin`, a window point beside the picture, starts every burst."""
     viewer, plate_tool = tools
-    keys = [key for _, step_keys in steps for key in step_keys]
+    keys = bar_clicks.keys_of(steps)
     pictures = probe.export_pictures(plate_tool, data, work, keys)
-    after = bar_clicks.expected_after(steps)
-    if len(pictures) != after[-1]:
+    bursts = bar_clicks.bursts(steps)
+    if len(pictures) != bursts[-1][2]:
         raise probe.Failure(f"{label}: the export tool made {len(pictures)} pictures for {len(keys)} keys "
                             "that end with the exit")
     probe.release_keys(display)
@@ -44,16 +44,15 @@ def check_run(display, tools, data, work, env, steps, out_dir, label, scale=1, f
             scaled.await_scaled(window, (width, height), place, scale, pictures[index], out_dir, f"{label}-{name}")
 
         await_shown(0, "start")
-        for n, ((x, y), step_keys) in enumerate(steps, start=1):
-            if margin:
-                probe.click(display, window, *margin)
-            probe.click(display, window, place[0] + x * scale + scale // 2, place[1] + y * scale + scale // 2)
-            what = f"click {n} at ({x}, {y}) for {','.join(step_keys) or 'nothing'}"
-            if n == len(steps):
-                probe.finish(program, errors, 0, f"{label}: {what} on the exit cell")
+        for n, (points, burst_keys, done) in enumerate(bursts, start=1):
+            at = [(place[0] + x * scale + scale // 2, place[1] + y * scale + scale // 2) for x, y in points]
+            probe.click_all(display, window, ([margin] if margin else []) + at)
+            what = f"clicks at {points} for {','.join(burst_keys)}"
+            if n == len(bursts):
+                probe.finish(program, errors, 0, f"{label}: {what}, the last on the exit cell")
                 break
             try:
-                await_shown(after[n - 1], f"click{n:02d}")
+                await_shown(done, f"burst{n:02d}")
             except probe.Failure as failure:
                 raise probe.Failure(f"after {what}: {failure}") from None
         probe.find_window(display, probe.CAPTION, present=False)

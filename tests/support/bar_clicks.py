@@ -94,11 +94,24 @@ def short_tour():
             run.command(EXIT_CELL)]
 
 
-def expected_after(steps):
-    """For each step, the number of keys typed up to its end: the index of the export tool's
-    picture that shows its result (picture 0 is the first screen)."""
-    done, after = 0, []
-    for _, keys in steps:
+def keys_of(steps):
+    """All the keys the steps stand for, in order."""
+    return [key for _, keys in steps for key in keys]
+
+
+def bursts(steps):
+    """The steps as bursts of clicks to send at once: a click beside the bar goes with the click
+    after it, so that the window's queue holds a press that means nothing and, right behind it,
+    one that counts. Returns [(picture points, keys, keys typed by its end)]; the last number is
+    the index of the export tool's picture that shows the burst's result (picture 0 is the first
+    screen)."""
+    result, points, done = [], [], 0
+    for point, keys in steps:
+        points.append(point)
         done += len(keys)
-        after.append(done)
-    return after
+        if keys:
+            result.append((points, keys, done))
+            points = []
+    if points:
+        result.append((points, [], done))
+    return result

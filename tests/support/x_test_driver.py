@@ -276,6 +276,19 @@ def click(display, window, x, y):
     display.sync()
 
 
+def click_all(display, window, points):
+    """Clicks of the first button at each (x, y) of `points` in `window`, sent at once, so that
+    the program finds them in its queue together."""
+    from Xlib import X
+    from Xlib.ext import xtest
+    left, top, _, _ = place_on_screen(display, window)
+    for x, y in points:
+        xtest.fake_input(display, X.MotionNotify, x=left + x, y=top + y)
+        xtest.fake_input(display, X.ButtonPress, 1)
+        xtest.fake_input(display, X.ButtonRelease, 1)
+    display.sync()
+
+
 # Pictures: RGB bytes, row by row.
 
 def window_pixels(window, box):

@@ -3,8 +3,8 @@
 the first mouse button alone (a click on a language, then clicks on command cells on both sides
 of the exit cell, and last on the exit) shows after every click the native export tool's picture
 of the keys the click stands for (arrows to the cell, then Enter), pixel for pixel, and ends with
-status 0. Clicks beside the active bar change nothing: the next click's picture counts no keys
-for them. A shorter run does the same in the window enlarged twice (--scale 2). Exits 77 (skipped) when Wine, Xvfb or python3-xlib is missing.
+status 0. Clicks beside the active bar change nothing: each is sent together with the next click,
+whose picture counts no keys for it. A shorter run does the same in the window enlarged twice (--scale 2). Exits 77 (skipped) when Wine, Xvfb or python3-xlib is missing.
 
 usage: wine_window_click.py DRELMIKS_EXE DRELMIKS_PLATE DATA_DIR OUTPUT_DIR WINEPREFIX"""
 import os
@@ -27,17 +27,17 @@ SCREEN = (1600, 1200)  # room for the window at scale 2
 
 def export(plate_tool, data_dir, steps):
     """The export tool's pictures of the keys of `steps`, which end with the exit."""
-    keys = [key for _, step_keys in steps for key in step_keys]
+    keys = bar_clicks.keys_of(steps)
     with tempfile.TemporaryDirectory(prefix="drelmiks-export-") as export_dir:
         pictures = probe.export_pictures(plate_tool, data_dir, export_dir, keys)
-    if len(pictures) != bar_clicks.expected_after(steps)[-1]:
+    if len(pictures) != bar_clicks.bursts(steps)[-1][2]:
         raise probe.Failure(f"the export tool made {len(pictures)} pictures for {len(keys)} keys that end with "
                             "the exit")
     return pictures
 
 
 def check_clicks(display, env, exe, work, pictures, steps, out_dir, scale=1):
-    after = bar_clicks.expected_after(steps)
+    bursts = bar_clicks.bursts(steps)
     label = "wine-click" if scale == 1 else f"wine-click-scale{scale}"
     size = (probe.WIDTH * scale, probe.HEIGHT * scale)
     probe.release_keys(display)
@@ -49,14 +49,14 @@ def check_clicks(display, env, exe, work, pictures, steps, out_dir, scale=1):
             scaled.await_scaled(window, size, (0, 0), scale, pictures[index], out_dir, f"{label}-{name}")
 
         await_shown(0, "start")
-        for n, ((x, y), keys) in enumerate(steps, start=1):
-            probe.click(display, window, x * scale + scale // 2, y * scale + scale // 2)
-            what = f"click {n} at ({x}, {y}) for {','.join(keys) or 'nothing'}"
-            if n == len(steps):
-                probe.finish(program, errors, 0, f"{label}: {what} on the exit cell", wine_window.WINE_STEP)
+        for n, (points, keys, done) in enumerate(bursts, start=1):
+            probe.click_all(display, window, [(x * scale + scale // 2, y * scale + scale // 2) for x, y in points])
+            what = f"clicks at {points} for {','.join(keys)}"
+            if n == len(bursts):
+                probe.finish(program, errors, 0, f"{label}: {what}, the last on the exit cell", wine_window.WINE_STEP)
                 break
             try:
-                await_shown(after[n - 1], f"click{n:02d}")
+                await_shown(done, f"burst{n:02d}")
             except probe.Failure as failure:
                 raise probe.Failure(f"{label}: after {what}: {failure}") from None
         probe.find_window(display, probe.CAPTION, present=False)

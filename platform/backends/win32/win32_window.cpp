@@ -220,9 +220,13 @@ std::optional<PicturePoint> Win32Backend::waitForKey(KeyBuffer& keys) {
         }
         TranslateMessage(&message);
         DispatchMessageW(&message);
-        pump();  // and whatever came with it
+        // And whatever came with it, up to a press: that ends the wait as a key does, and what
+        // came after it, another press among it, stays queued for the next wait.
+        while (!pressed_ && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
         if (pressed_) {
-            // A press ends the wait as a key does; keys typed after it reach the next poll.
             const PicturePoint press = *pressed_;
             pressed_.reset();
             return press;
