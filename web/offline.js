@@ -8,7 +8,13 @@ if ('serviceWorker' in navigator) {
   navigator.serviceWorker.addEventListener('controllerchange', () => {
     if (servedBefore) location.reload();
   });
-  window.addEventListener('load', () => {
+  // The worker fetches every file of the page when it is installed: that waits until the first
+  // picture is on the screen (or a few seconds, where the program never shows one).
+  const firstPicture = new Promise(resolve => {
+    document.addEventListener('drelmiks-first-picture', resolve, { once: true });
+    window.addEventListener('load', () => setTimeout(resolve, 3000));
+  });
+  firstPicture.then(() => {
     navigator.serviceWorker.register('sw.js').catch(error => console.warn(`No offline copy: ${error.message}`));
   });
 }

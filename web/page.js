@@ -78,7 +78,10 @@ const drelmiksPage = (() => {
       present(rgba, width, height) {
         context.putImageData(new ImageData(rgba, width, height), 0, 0);
         const now = performance.now();
-        if (measured.firstPicture === null) measured.firstPicture = now;
+        if (measured.firstPicture === null) {
+          measured.firstPicture = now;
+          document.dispatchEvent(new Event('drelmiks-first-picture'));
+        }
         if (eventTime !== null) measured.keyToCanvas.push(now - eventTime);
         eventTime = null;
       },
