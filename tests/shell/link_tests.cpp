@@ -2,7 +2,6 @@
 // follows it by the program's own keys to the picture a reader typing them would see.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,10 +17,8 @@
 namespace shell_tests {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace keys;
 using testing_support::ImagesMatch;
-using testing_support::ScopedWorkDir;
 
 // ---- Reading an address -----------------------------------------------------------------
 
@@ -89,11 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class SampleData : public testing::Test {
 protected:
-    void SetUp() override {
-        for (const char* name : {UNTVOCH0::NAAMVOBAL, UNTVOCH0::NAAMVOCHT})
-            fs::copy_file(fs::path(DRELMIKS_SAMPLE_DIR) / name, name);
-    }
-    ScopedWorkDir dir_;
+    testing_support::SampleWorkDir dir_;
 };
 
 struct Arrival {

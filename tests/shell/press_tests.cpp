@@ -3,7 +3,6 @@
 // anywhere else, or one made while the program draws, does nothing.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,19 +19,13 @@
 namespace shell_tests {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace keys;
 using testing_support::ImagesMatch;
-using testing_support::ScopedWorkDir;
 
 // The sample data set in a fresh working directory.
 class SampleRun : public testing::Test {
 protected:
-    void SetUp() override {
-        for (const char* name : {UNTVOCH0::NAAMVOBAL, UNTVOCH0::NAAMVOCHT})
-            fs::copy_file(fs::path(DRELMIKS_SAMPLE_DIR) / name, name);
-    }
-    ScopedWorkDir dir_;
+    testing_support::SampleWorkDir dir_;
 };
 
 struct RunResult {

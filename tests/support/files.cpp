@@ -5,6 +5,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "UNTVOCH0.h"
+
 namespace testing_support {
 
 namespace {
@@ -33,6 +35,15 @@ ScopedWorkDir::~ScopedWorkDir() {
     std::filesystem::current_path(previous_, ec);
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
     std::filesystem::remove_all(path_, ec);
+}
+
+SampleWorkDir::SampleWorkDir() {
+    for (const char* name : {UNTVOCH0::NAAMVOBAL, UNTVOCH0::NAAMVOCHT}) {
+        const auto from = std::filesystem::path(DRELMIKS_SAMPLE_DIR) / name;
+        if (!std::filesystem::exists(from))
+            throw std::runtime_error(from.string() + " is missing: it is built with the sample data set");
+        std::filesystem::copy_file(from, name);
+    }
 }
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {

@@ -1,6 +1,6 @@
 #pragma once
 // Small file helpers for tests: a temporary directory that is also the working directory
-// while it lives, and whole-file reads and writes.
+// while it lives (empty, or with the sample data set), and whole-file reads and writes.
 #include <filesystem>
 #include <string>
 
@@ -17,6 +17,12 @@ public:
 private:
     std::filesystem::path path_;
     std::filesystem::path previous_;
+};
+
+// A fresh working directory, as ScopedWorkDir, holding a copy of the sample data set's two files.
+class SampleWorkDir : public ScopedWorkDir {
+public:
+    SampleWorkDir();
 };
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);

@@ -114,9 +114,7 @@ TEST(PlateAddress, ReadsBackAsTheSamePlate) {
 }
 
 TEST(ScreenWords, AtAWholeRunsKeyWaitTheyFollowTheReadersKeys) {
-    testing_support::ScopedWorkDir dir;
-    for (const char* name : {UNTVOCH0::NAAMVOBAL, UNTVOCH0::NAAMVOCHT})
-        std::filesystem::copy_file(std::filesystem::path(DRELMIKS_SAMPLE_DIR) / name, name);
+    testing_support::SampleWorkDir dir;
     // English, then lysimeter 2 (cell 13), then a week forward (cell 7).
     ProgramContext program(std::make_unique<HeadlessBackend>(
         std::vector<Key>{Right, Enter, Right, Right, Enter, Left, Left, Left, Left, Left, Left, Enter}));
