@@ -41,6 +41,17 @@ after(async () => {
   fs.rmSync(work, { recursive: true, force: true });
 });
 
+// CRC-32 (IEEE), bit by bit: the test's own, independent of the page's zip writer and of the
+// node version (zlib.crc32 is newer than Debian's node).
+function crc32(bytes) {
+  let crc = 0xFFFFFFFF;
+  for (const byte of bytes) {
+    crc ^= byte;
+    for (let bit = 0; bit < 8; ++bit) crc = (crc >>> 1) ^ (0xEDB88320 & -(crc & 1));
+  }
+  return (crc ^ 0xFFFFFFFF) >>> 0;
+}
+
 // The entries of a zip, read from its central directory; each entry's CRC-32 is checked.
 function readZip(zip) {
   let end = zip.length - 22;
@@ -62,7 +73,7 @@ function readZip(zip) {
     const body = zip.subarray(start, start + packed);
     assert.ok(method === 0 || method === 8, `${name}: stored or deflated`);
     const bytes = method === 8 ? zlib.inflateRawSync(body) : body;
-    assert.equal(zlib.crc32(bytes), crc, `${name}: its CRC-32`);
+    assert.equal(crc32(bytes), crc, `${name}: its CRC-32`);
     entries[name] = bytes;
     at += 46 + nameLength + extraLength + commentLength;
   }
