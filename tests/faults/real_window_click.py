@@ -43,18 +43,8 @@ def check_run(display, tools, data, work, env, steps, out_dir, label, scale=1, f
         def await_shown(index, name):
             scaled.await_scaled(window, (width, height), place, scale, pictures[index], out_dir, f"{label}-{name}")
 
-        await_shown(0, "start")
-        for n, (points, burst_keys, done) in enumerate(bursts, start=1):
-            at = [(place[0] + x * scale + scale // 2, place[1] + y * scale + scale // 2) for x, y in points]
-            probe.click_all(display, window, ([margin] if margin else []) + at)
-            what = f"clicks at {points} for {','.join(burst_keys)}"
-            if n == len(bursts):
-                probe.finish(program, errors, 0, f"{label}: {what}, the last on the exit cell")
-                break
-            try:
-                await_shown(done, f"burst{n:02d}")
-            except probe.Failure as failure:
-                raise probe.Failure(f"after {what}: {failure}") from None
+        bar_clicks.play(display, window, bursts, place, scale, await_shown,
+                        lambda what: probe.finish(program, errors, 0, what), label, margin)
         probe.find_window(display, probe.CAPTION, present=False)
 
 

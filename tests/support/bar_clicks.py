@@ -7,6 +7,8 @@ active bar stands for the arrows that bring the highlight there, without wrappin
 confirming key; a click anywhere else stands for nothing. The keys are the export tool's names, so
 its pictures of the same keys are what the window must show after each click."""
 
+import x_test_driver as probe
+
 LANGUAGE_CELLS = 3
 COMMAND_CELLS = 20
 LANGUAGE_START, COMMAND_START, EXIT_CELL = 1, 11, 11
@@ -115,3 +117,22 @@ def bursts(steps):
     if points:
         result.append((points, [], done))
     return result
+
+
+def play(display, window, bursts, place, scale, await_shown, end, label, margin=None):
+    """Clicks each burst of `bursts` in a window that shows the picture at `scale` from the window
+    point `place`, `margin` (a window point beside the picture) first when given, and after each
+    burst waits for its picture with await_shown(index, name); after the last burst, which ends on
+    the exit cell, end(what) waits for the run to end."""
+    await_shown(0, "start")
+    for n, (points, keys, done) in enumerate(bursts, start=1):
+        at = [(place[0] + x * scale + scale // 2, place[1] + y * scale + scale // 2) for x, y in points]
+        probe.click_all(display, window, ([margin] if margin else []) + at)
+        what = f"clicks at {points} for {','.join(keys)}"
+        if n == len(bursts):
+            end(f"{label}: {what}, the last on the exit cell")
+            return
+        try:
+            await_shown(done, f"burst{n:02d}")
+        except probe.Failure as failure:
+            raise probe.Failure(f"{label}: after {what}: {failure}") from None

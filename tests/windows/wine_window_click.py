@@ -48,17 +48,8 @@ def check_clicks(display, env, exe, work, pictures, steps, out_dir, scale=1):
         def await_shown(index, name):
             scaled.await_scaled(window, size, (0, 0), scale, pictures[index], out_dir, f"{label}-{name}")
 
-        await_shown(0, "start")
-        for n, (points, keys, done) in enumerate(bursts, start=1):
-            probe.click_all(display, window, [(x * scale + scale // 2, y * scale + scale // 2) for x, y in points])
-            what = f"clicks at {points} for {','.join(keys)}"
-            if n == len(bursts):
-                probe.finish(program, errors, 0, f"{label}: {what}, the last on the exit cell", wine_window.WINE_STEP)
-                break
-            try:
-                await_shown(done, f"burst{n:02d}")
-            except probe.Failure as failure:
-                raise probe.Failure(f"{label}: after {what}: {failure}") from None
+        bar_clicks.play(display, window, bursts, (0, 0), scale, await_shown,
+                        lambda what: probe.finish(program, errors, 0, what, wine_window.WINE_STEP), label)
         probe.find_window(display, probe.CAPTION, present=False)
 
 
