@@ -67,9 +67,9 @@ std::string ViewerUsage() {
 
 std::string ViewerVersion() { return VersionText(ViewerTexts()); }
 
-std::variant<ViewerOptions, int> StartFromCommandLine(int argc, char** argv, TellUser tell) {
+std::variant<ViewerOptions, int> StartFromCommandLine(const std::vector<std::string>& args, TellUser tell) {
     const ProgramTexts texts = ViewerTexts();
-    auto start = ReadProgramOptions<ViewerOptions>(texts, argc, argv, ParseViewerOptions, tell);
+    auto start = ReadProgramOptions<ViewerOptions>(texts, args, ParseViewerOptions, tell);
     const ViewerOptions* options = std::get_if<ViewerOptions>(&start);
     // The data module opens its files in the working directory; --data moves there.
     std::string why;

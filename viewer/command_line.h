@@ -27,7 +27,7 @@ std::string ViewerUsage();
 // "drelmiks VERSION" and a line on what the program is.
 std::string ViewerVersion();
 
-// The command line of a run, read before anything else: the options of a run that goes on (with
+// The command line of a run (ProgramArguments), read before anything else: the options of a run that goes on (with
 // --data entered), or the exit status of one that ends here, after `tell` has been given the text:
 // the usage or version (status 0), or the reason and the usage (kUsageStatus).
-std::variant<ViewerOptions, int> StartFromCommandLine(int argc, char** argv, TellUser tell);
+std::variant<ViewerOptions, int> StartFromCommandLine(const std::vector<std::string>& args, TellUser tell);

@@ -10,7 +10,7 @@
 // Whatever fails before the run exists (reading the command line, making the window's backend)
 // ends as a run-time error too.
 int main(int argc, char** argv) try {
-    const auto start = StartFromCommandLine(argc, argv, TellOnStandardStreams);
+    const auto start = StartFromCommandLine(ProgramArguments(argc, argv), TellOnStandardStreams);
     if (const int* status = std::get_if<int>(&start)) return *status;
     const auto& options = std::get<ViewerOptions>(start);
     ProgramContext program(std::make_unique<SdlBackend>(WindowSize{options.scale, options.fullscreen}));

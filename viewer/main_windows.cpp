@@ -13,6 +13,7 @@
 
 #include "ProgramContext.h"
 #include "command_line.h"
+#include "utf16.h"
 #include "win32_window.h"
 
 namespace {
@@ -29,16 +30,36 @@ void BorrowParentConsole() {
     if (std::freopen("CONOUT$", "w", stderr)) SetStdHandle(STD_ERROR_HANDLE, HANDLE(_get_osfhandle(_fileno(stderr))));
 }
 
+// The streams are binary (see main), so Windows' line ends are written here.
+std::string WithWindowsLineEnds(const std::string& text) {
+    std::string lines;
+    for (const char c : text) {
+        if (c == '\n') lines += '\r';
+        lines += c;
+    }
+    return lines;
+}
+
 // Text for the user of the command line: on the console where there is one, else in a box, so
-// a double-clicked shortcut with a bad option does not end without a word.
+// a double-clicked shortcut with a bad option does not end without a word. A folder's name in
+// it is UTF-8, as the command line was read.
 void Tell(const std::string& text, bool problem) {
-    FILE* stream = problem ? stderr : stdout;
-    if (HasHandle(problem ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE)) {
-        std::fputs(text.c_str(), stream);
-        std::fflush(stream);
+    const DWORD which = problem ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
+    if (!HasHandle(which)) {
+        MessageBoxW(nullptr, WideFromUtf8(text).c_str(), L"drelmiks", MB_OK | (problem ? MB_ICONERROR : MB_ICONINFORMATION));
         return;
     }
-    MessageBoxA(nullptr, text.c_str(), "drelmiks", MB_OK | (problem ? MB_ICONERROR : MB_ICONINFORMATION));
+    const std::string lines = WithWindowsLineEnds(text);
+    DWORD mode = 0;
+    if (GetConsoleMode(GetStdHandle(which), &mode)) {  // a console shows UTF-16 whatever its code page
+        const std::wstring wide = WideFromUtf8(lines);
+        DWORD written = 0;
+        WriteConsoleW(GetStdHandle(which), wide.data(), DWORD(wide.size()), &written, nullptr);
+        return;
+    }
+    FILE* stream = problem ? stderr : stdout;
+    std::fputs(lines.c_str(), stream);
+    std::fflush(stream);
 }
 
 }  // namespace
@@ -50,7 +71,7 @@ int main(int argc, char** argv) try {
     // The run-time error text ends its lines with CR LF itself, as on every system.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
-    const auto start = StartFromCommandLine(argc, argv, Tell);
+    const auto start = StartFromCommandLine(ProgramArguments(argc, argv), Tell);
     if (const int* status = std::get_if<int>(&start)) return *status;
     const auto& options = std::get<ViewerOptions>(start);
     if (options.fullscreen) {

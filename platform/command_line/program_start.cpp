@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "native_path.h"
+
 #ifndef DRELMIKS_VERSION
 #define DRELMIKS_VERSION "unknown"
 #endif
@@ -23,13 +25,14 @@ int RefuseCommandLine(const ProgramTexts& program, const std::string& why, TellU
 
 bool EnterDataDirectory(const std::string& dir, std::string& why) {
     std::error_code error;
-    const auto status = std::filesystem::status(dir, error);
+    const std::filesystem::path folder = PathFromUtf8(dir);
+    const auto status = std::filesystem::status(folder, error);
     if (!std::filesystem::is_directory(status)) {
         const bool missing = status.type() == std::filesystem::file_type::not_found;
         why = "--data " + dir + ": " + (missing ? "no such folder" : error ? error.message() : "not a folder");
         return false;
     }
-    std::filesystem::current_path(dir, error);
+    std::filesystem::current_path(folder, error);
     if (error) {
         why = "--data " + dir + ": " + error.message();
         return false;

@@ -32,16 +32,22 @@ std::string VersionText(const ProgramTexts& program);
 // Tells "NAME: WHY" and the usage as a problem, and gives kUsageStatus.
 int RefuseCommandLine(const ProgramTexts& program, const std::string& why, TellUser tell);
 
-// Reads the command line with `parse` (which gets it without the program's name and gives its
+// The words of the command line after the program's name, as UTF-8. On Windows they are read
+// from the system's UTF-16 command line, as `argv` holds them only in the ANSI code page, where
+// a Chinese or Greek folder name is lost; elsewhere they are `argv` itself.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+// Reads the words of the command line after the program's name (ProgramArguments) with `parse`
+// (which gives its
 // options, with `help` and `version` among them, or nullopt with the reason): the options of a
 // run that goes on, or the exit status of one that ends here, after `tell` has been given the
 // usage or version (status 0) or the refusal (kUsageStatus).
 template <class Options>
 std::variant<Options, int> ReadProgramOptions(
-    const ProgramTexts& program, int argc, char** argv,
+    const ProgramTexts& program, const std::vector<std::string>& args,
     std::optional<Options> (*parse)(const std::vector<std::string>& args, std::string& why), TellUser tell) {
     std::string why;
-    std::optional<Options> options = parse(std::vector<std::string>(argv + 1, argv + argc), why);
+    std::optional<Options> options = parse(args, why);
     if (!options) return RefuseCommandLine(program, why, tell);
     if (options->help || options->version) {
         tell(options->help ? program.usage : VersionText(program), false);

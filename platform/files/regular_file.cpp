@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-int OpenRegularFile(const char* path, int64_t& size, int& error) {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+int OpenRegularFile(const std::filesystem::path& path, int64_t& size, int& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         // ENXIO is how the system refuses to open a socket or a device without a driver.
         error = errno == ENXIO ? ESPIPE : errno;

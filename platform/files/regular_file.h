@@ -3,13 +3,14 @@
 // waiting, and read at a byte offset.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 
 // Opens an existing regular file read-only and returns its descriptor, with its size in bytes
 // in `size`. Opening a named pipe would wait for a writer, possibly for ever, so the open never
 // waits and anything that is no regular file is refused: -1 with `error` set to the system's
 // error number for a failed open, EISDIR for a directory, ESPIPE ("illegal seek") for a pipe,
 // socket or device, which cannot be positioned at a record.
-int OpenRegularFile(const char* path, int64_t& size, int& error);
+int OpenRegularFile(const std::filesystem::path& path, int64_t& size, int& error);
 
 // Reads up to `count` bytes at `offset`, as many as the file holds there (fewer only at its
 // end); -1 with `error` set when the system fails the read.

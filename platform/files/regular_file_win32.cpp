@@ -25,11 +25,11 @@ HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
 }  // namespace
 
-int OpenRegularFile(const char* path, int64_t& size, int& error) {
+int OpenRegularFile(const std::filesystem::path& path, int64_t& size, int& error) {
     // Other programs may go on reading, writing or even deleting the file meanwhile, as they
     // may on POSIX systems. Backup semantics let a directory be opened, so it is told apart
     // from a file that may not be read.
-    const HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();

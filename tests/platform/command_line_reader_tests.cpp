@@ -166,12 +166,8 @@ TEST(ProgramStart, TellsHelpVersionOrTheRefusalAndGivesTheStatus) {
         {{"--version", "x"}, kUsageStatus, "toy: unexpected argument \"x\"\n\n" + kToy.usage, true},
     };
     for (const Start& c : cases) {
-        std::vector<std::string> words = {"toy"};
-        words.insert(words.end(), c.args.begin(), c.args.end());
-        std::vector<char*> argv;
-        for (std::string& w : words) argv.push_back(w.data());
         told = {};
-        const auto start = ReadProgramOptions<ToyOptions>(kToy, int(argv.size()), argv.data(), ParseToy, Remember);
+        const auto start = ReadProgramOptions<ToyOptions>(kToy, c.args, ParseToy, Remember);
         const std::string shown = ::testing::PrintToString(c.args);
         const int* status = std::get_if<int>(&start);
         EXPECT_EQ(status ? std::optional<int>(*status) : std::nullopt, c.status) << shown;

@@ -11,7 +11,7 @@
 std::unique_ptr<DataFile> DataFile::Open(const std::filesystem::path& path, std::string& problem) {
     int64_t size = 0;
     int error = 0;
-    const int fd = OpenRegularFile(path.c_str(), size, error);
+    const int fd = OpenRegularFile(path, size, error);
     if (fd < 0) {
         problem = error == EISDIR || error == ESPIPE ? "not a regular file" : std::strerror(error);
         return nullptr;

@@ -65,7 +65,7 @@ int CannotRead(const std::filesystem::path& path, const std::string& problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto start = ReadProgramOptions<CheckerOptions>(kTexts, argc, argv, ParseCheckerOptions, TellOnStandardStreams);
+    const auto start = ReadProgramOptions<CheckerOptions>(kTexts, ProgramArguments(argc, argv), ParseCheckerOptions, TellOnStandardStreams);
     if (const int* status = std::get_if<int>(&start)) return *status;
     const std::filesystem::path dir = std::get<CheckerOptions>(start).dataDir;
     std::string problem;

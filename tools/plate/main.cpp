@@ -115,7 +115,7 @@ int ExportPlates(const PlateOptions& o, const std::string& prefix) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto start = ReadProgramOptions<PlateOptions>(PlateTexts(), argc, argv, ParseOptions, TellOnStandardStreams);
+    const auto start = ReadProgramOptions<PlateOptions>(PlateTexts(), ProgramArguments(argc, argv), ParseOptions, TellOnStandardStreams);
     if (const int* status = std::get_if<int>(&start)) return *status;
     const PlateOptions& options = std::get<PlateOptions>(start);
     const std::string prefix = std::filesystem::absolute(options.out).string();

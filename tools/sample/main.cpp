@@ -56,7 +56,7 @@ bool Write(const std::filesystem::path& path, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto start = ReadProgramOptions<SampleOptions>(kTexts, argc, argv, ParseSampleOptions, TellOnStandardStreams);
+    const auto start = ReadProgramOptions<SampleOptions>(kTexts, ProgramArguments(argc, argv), ParseSampleOptions, TellOnStandardStreams);
     if (const int* status = std::get_if<int>(&start)) return *status;
     const std::filesystem::path dir = std::get<SampleOptions>(start).outDir;
     std::error_code ec;

@@ -145,7 +145,7 @@ void CheckWritten(const fs::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto start = ReadProgramOptions<TableOptions>(kTexts, argc, argv, ParseTableOptions, TellOnStandardStreams);
+    const auto start = ReadProgramOptions<TableOptions>(kTexts, ProgramArguments(argc, argv), ParseTableOptions, TellOnStandardStreams);
     if (const int* status = std::get_if<int>(&start)) return *status;
     const TableOptions& options = std::get<TableOptions>(start);
     std::string why;
