@@ -182,7 +182,9 @@ class Machine:
     def one_entry(self, version, what):
         entries = self.entries()
         if len(entries) != 1:
-            raise probe.Failure(f"after {what}: {len(entries)} Apps & features entries: {entries}")
+            found = [(product_code(e), e.get("DisplayVersion")) for e in entries]
+            raise probe.Failure(f"after {what}: {len(entries)} Apps & features entries (product code, version): "
+                                f"{found}")
         entry = entries[0]
         if (entry.get("DisplayVersion"), entry.get("Publisher")) != (version, PUBLISHER):
             raise probe.Failure(f"after {what}: entry {entry}, expected version {version} and publisher {PUBLISHER}")
@@ -300,9 +302,9 @@ def run(machine, display, msi, version, make_msi, exe_dir, native, readme, work)
     first = machine.one_entry(OLDER_VERSION, f"installing {OLDER_VERSION}")
     machine.install(rebuild, f"a rebuild of {version}")
     replaced = machine.one_entry(version, f"installing a rebuild of {version} over {OLDER_VERSION}")
-    for n in (1, 2):
+    for what in ("over the rebuild", "a second time"):
         machine.install(msi, "drelmiks.msi")
-        entry = machine.one_entry(version, f"installing drelmiks.msi ({n} times) over the rebuild")
+        entry = machine.one_entry(version, f"installing drelmiks.msi {what}")
     codes = [product_code(e) for e in (first, replaced, entry)]
     if len(set(codes)) != 3:
         raise probe.Failure(f"the three installers share product codes: {codes}")
