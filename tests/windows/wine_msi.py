@@ -257,16 +257,18 @@ def check_icon(machine, location, what):
 
 def check_viewer_as_started_by(machine, display, link, plate_tool, data_dir):
     """The viewer started with the link's target, arguments and working folder: first screen and
-    first plate as the export tool draws them; the close box on the exit cell ends it with 0."""
+    first plate as the export tool draws them; the close box confirms the language, and on the
+    exit cell ends the run with 0."""
     with tempfile.TemporaryDirectory(prefix="drelmiks-msi-export-") as export:
-        pictures = probe.export_pictures(plate_tool, data_dir, export, ["enter"])
+        pictures = probe.export_pictures(plate_tool, data_dir, export, ["close"])
     probe.release_keys(display)
     command = ["wine", link["target"], *split_command_line(link["arguments"])]
     with probe.running(command, unix_path(machine.prefix, link["working folder"]), machine.env) as (program, errors):
         window = probe.find_window(display, probe.CAPTION, timeout=WINE_STEP)
         probe.await_picture(window, pictures[0], machine.out_dir, "msi-language")
-        probe.focus(display, window)
-        probe.press(display, "Return")
+        # The close box confirms the highlighted language, as a key would; it needs no keyboard
+        # focus, which Wine gives a new window only after a while.
+        probe.send_close_request(display, window)
         probe.await_picture(window, pictures[1], machine.out_dir, "msi-first-plate")
         probe.send_close_request(display, window)
         probe.finish(program, errors, 0, "the close box on the exit cell", WINE_STEP)
