@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Windows installer from drelmiks.wxs with wixl (Debian's msitools):
+# Builds the Windows installer from drelmiks.wxs with wixl and msibuild (Debian's wixl, msitools):
 #   packaging/windows/make-msi.sh VERSION EXE_DIR NATIVE_BUILD OUT.msi
 # EXE_DIR holds drelmiks.exe and the three tools' .exe; NATIVE_BUILD is the native build with the
 # sample data set (data/) and drelmiks-icon, which draws the Start menu icon. The installer's
 # files are gathered in a folder of their own first, README-Windows.txt from the source tree.
-# scripts/build-windows.sh calls this; the installer test calls it too, for an older version.
+# scripts/build-windows.sh calls this; the installer test calls it too, for an older version and
+# a rebuild of the same version.
 set -euo pipefail
 if [ $# -ne 4 ]; then
   echo "usage: make-msi.sh VERSION EXE_DIR NATIVE_BUILD OUT.msi" >&2
