@@ -23,3 +23,22 @@ mkdir -p "$package"
 cp build-win/drelmiks.exe README-Windows.txt "$native/data/DRELMIKS.WN1" "$native/data/DRELMIKS.WN2" "$package/"
 (cd "$package" && zip -q -X ../drelmiks-windows.zip drelmiks.exe DRELMIKS.WN1 DRELMIKS.WN2 README-Windows.txt)
 echo "build-win/drelmiks.exe: $(stat -c %s build-win/drelmiks.exe) bytes; build-win/drelmiks-windows.zip"
+
+# The installer, build-win/drelmiks.msi (packaging/windows/make-msi.sh, Debian's wixl and
+# icoutils): the four .exe of build-win, the sample data set and README-Windows.txt, of the
+# project's version. It is made once the tools are built for Windows too.
+bash scripts/deps.sh wixl msitools icoutils
+bash scripts/build.sh drelmiks-icon
+rm -f build-win/drelmiks.msi
+missing=()
+for program in drelmiks drelmiks-plate drelmiks-check drelmiks-table; do
+  [ -f "build-win/$program.exe" ] || missing+=("build-win/$program.exe")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "build-win/drelmiks.msi not made: ${missing[*]} not built" >&2
+else
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-win/CMakeCache.txt)
+  bash packaging/windows/make-msi.sh "$version" build-win "$native" build-win/drelmiks.msi
+  echo "build-win/drelmiks.msi: $(stat -c %s build-win/drelmiks.msi) bytes, version $version;" \
+    "build-win/drelmiks-windows.zip: $(stat -c %s build-win/drelmiks-windows.zip) bytes"
+fi
