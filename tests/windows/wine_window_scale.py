@@ -12,6 +12,9 @@ native export tool's pictures (the language screen, after Right, the first plate
   the line that says so on standard error, ended with CR LF. (Wine's work area without a panel
   is the whole screen; the framed window of scale 2 is 1280 pixels plus its left and right frame
   wide, so 2 does not fit and 1 is the largest scale that does.)
+The manifest in drelmiks.exe declares the awareness of each monitor's DPI (Wine 8 gives the
+display's DPI to a program without it too, so the windows above cannot show it) and the Windows
+versions from 7 on.
 Every run ends with status 0 from the close box on the command bar's exit cell. The prefix is
 left at 96 DPI.
 With --figures N it reports, instead of proving, the time from start to the first picture at 96
@@ -26,6 +29,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import xml.etree.ElementTree as ElementTree
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
@@ -41,6 +45,27 @@ KEYS = ["right", "enter"]  # the export tool's names
 X_KEYS = ["Right", "Return"]
 # Where Wine reads the DPI of the display: the user's setting and the machine's.
 DPI_KEYS = (r"HKCU\Control Panel\Desktop", r"HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts")
+
+
+# The supportedOS identifiers of Windows 7, 8, 8.1 and 10/11.
+SUPPORTED_OS = {"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
+                "{1f676c76-80e1-4239-95bb-83d0f6d0da78}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"}
+
+
+def check_manifest(exe):
+    """The application manifest among the program's resources, as Windows reads it at start."""
+    data = open(exe, "rb").read()
+    start, end = data.find(b"<?xml"), data.find(b"</assembly>")
+    if start < 0 or end < start:
+        raise probe.Failure(f"{exe} holds no application manifest")
+    root = ElementTree.fromstring(data[start:end + len(b"</assembly>")])
+    settings = {element.tag.split("}")[1]: (element.text or "").strip() for element in root.iter()
+                if element.tag.endswith(("}dpiAware", "}dpiAwareness"))}
+    if settings.get("dpiAware") != "true/pm" or settings.get("dpiAwareness", "").split(",")[0] != "PerMonitorV2":
+        raise probe.Failure(f"the manifest declares {settings}, not per-monitor DPI awareness (v2)")
+    systems = {element.get("Id") for element in root.iter() if element.tag.endswith("}supportedOS")}
+    if systems != SUPPORTED_OS:
+        raise probe.Failure(f"the manifest names the systems {sorted(systems)}")
 
 
 def set_dpi(display_name, prefix, dpi):
@@ -151,6 +176,7 @@ def main():
     exe, sender, plate_tool, data_dir, out_dir, prefix = (os.path.abspath(arg) for arg in args)
     os.makedirs(out_dir, exist_ok=True)
     try:
+        check_manifest(exe)
         with tempfile.TemporaryDirectory(prefix="drelmiks-wine-scale-") as work:
             probe.copy_data_files(data_dir, work)
             with tempfile.TemporaryDirectory(prefix="drelmiks-export-") as export:
@@ -186,7 +212,7 @@ def main():
                         "pixels; scale 1 is used\r\n")
                 if text != line:
                     raise probe.Failure(f"--scale 3 on {SMALL_SCREEN}: standard error held {text!r}, expected {line!r}")
-        print("under Wine: 1280 x 960 in 2 x 2 blocks at 192 DPI, --scale 1 kept there; full screen at scale 2 on "
+        print("manifest: per-monitor DPI awareness v2, Windows 7 to 11; under Wine: 1280 x 960 in 2 x 2 blocks at 192 DPI, --scale 1 kept there; full screen at scale 2 on "
               "black; WM_DPICHANGED to 192 and back follows; --scale 3 on 1280 x 1024 lowered to 1 with its line")
         return 0
     except (probe.Failure, OSError, subprocess.SubprocessError) as failure:
