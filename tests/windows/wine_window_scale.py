@@ -142,20 +142,22 @@ def check_dpi_change(display, env, exe, sender, work, pictures, out_dir):
 
 
 def start_figures(display, env, exe, work, count):
-    """Seconds from start to the first non-black picture, `count` times."""
+    """Seconds from start to the first picture (the language bar no longer black), `count` times."""
     starts = []
+    language_bar = (178, 452, 288, 25)  # drawn with the whole first picture
     for _ in range(count):
         probe.release_keys(display)
         began = time.monotonic()
         with probe.running(["wine", exe], work, env) as (program, errors):
             window = probe.find_window(display, probe.CAPTION, timeout=wine_window.WINE_STEP)
             while True:
-                size = probe.place_on_screen(display, window)[2:]
-                if size[0] >= probe.WIDTH and probe.window_pixels(window, (0, 0, *size)).strip(b"\0"):
+                width = probe.place_on_screen(display, window)[2]
+                scale = max(width // probe.WIDTH, 1)
+                if probe.window_pixels(window, tuple(n * scale for n in language_bar)).strip(b"\0"):
                     break
                 if time.monotonic() - began > wine_window.WINE_STEP:
                     raise probe.Failure("the window stayed black")
-                time.sleep(0.005)
+                time.sleep(0.002)
             starts.append(time.monotonic() - began)
     return starts
 
@@ -189,7 +191,8 @@ def main():
                             with wine_window.wine_session(display_name, prefix) as env:
                                 starts = start_figures(display, env, exe, work, count)
                             print(f"start to first picture under Wine at {dpi} DPI: median "
-                                  f"{statistics.median(starts) * 1000:.0f} ms over {count} runs")
+                                  f"{statistics.median(starts) * 1000:.0f} ms over {count} runs (from the start of "
+                                  "wine to the first non-black pixel of the language bar read from the X server)")
                         return 0
                     set_dpi(display_name, prefix, 192)
                     with wine_window.wine_session(display_name, prefix) as env:
