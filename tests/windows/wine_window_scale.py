@@ -7,7 +7,9 @@ native export tool's pictures (the language screen, after Right, the first plate
 - `--fullscreen` fills the 1600 x 1200 screen with the picture at the largest whole scale, 2,
   centred on black.
 - WM_DPICHANGED to 192, as a move to a monitor of that DPI sends it, makes the window of the
-  display's scale 1280 x 960 in 2 x 2 blocks, and back at 96 640 x 480 again.
+  display's scale 1280 x 960 in 2 x 2 blocks, and back at 96 640 x 480 again; a window of
+  --scale 1 keeps its scale (a --scale counts window pixels; it is only lowered where it does
+  not fit the new monitor's work area).
 - `--scale 3` on a 1280 x 1024 screen gives scale 1, the client area wholly on the screen, and
   the line that says so on standard error, ended with CR LF. (Wine's work area without a panel
   is the whole screen; the framed window of scale 2 is 1280 pixels plus its left and right frame
@@ -141,6 +143,26 @@ def check_dpi_change(display, env, exe, sender, work, pictures, out_dir):
         probe.finish(program, errors, 0, "the close box on the exit cell after the DPI changes", wine_window.WINE_STEP)
 
 
+def check_dpi_change_kept_scale(display, env, exe, sender, work, pictures, out_dir):
+    """WM_DPICHANGED to 192 in a window of --scale 1: the asked scale stays, as it fits. The key
+    after the message is handled after it, so its picture at scale 1 shows that no resize came."""
+    probe.release_keys(display)
+    size = (probe.WIDTH, probe.HEIGHT)
+    with probe.running(["wine", exe, "--scale", "1"], work, env) as (program, errors):
+        window = probe.find_window(display, probe.CAPTION, timeout=wine_window.WINE_STEP)
+        scaled.await_scaled(window, size, (0, 0), 1, pictures[0], out_dir, "wine-dpi-change-scale1")
+        subprocess.run(["wine", sender, "192"], env=env, check=True, timeout=wine_window.WINE_STEP,
+                       stdout=subprocess.DEVNULL)
+        probe.focus(display, window)
+        for key, picture, step in zip(X_KEYS, pictures[1:], ("after-right", "first-plate")):
+            probe.press(display, key)
+            scaled.await_scaled(window, size, (0, 0), 1, picture, out_dir, f"wine-dpi-change-scale1-{step}")
+        if tuple(probe.place_on_screen(display, window)[2:]) != size:
+            raise probe.Failure("--scale 1: the window changed its size on WM_DPICHANGED")
+        probe.send_close_request(display, window)
+        probe.finish(program, errors, 0, "the close box on the exit cell after the DPI change", wine_window.WINE_STEP)
+
+
 def start_figures(display, env, exe, work, count):
     """Seconds from start to the first picture (the language bar no longer black), `count` times."""
     starts = []
@@ -207,6 +229,7 @@ def main():
                     check_run(display, env, exe, work, ["--fullscreen"], LARGE_SCREEN, 2, pictures, out_dir,
                               "wine-fullscreen", fullscreen=True)
                     check_dpi_change(display, env, exe, sender, work, pictures, out_dir)
+                    check_dpi_change_kept_scale(display, env, exe, sender, work, pictures, out_dir)
             with (probe.virtual_screen(SMALL_SCREEN) as (display, display_name),
                   wine_window.wine_session(display_name, prefix) as env):
                 text = check_run(display, env, exe, work, ["--scale", "3"], SMALL_SCREEN, 1, pictures, out_dir,
@@ -216,7 +239,7 @@ def main():
                 if text != line:
                     raise probe.Failure(f"--scale 3 on {SMALL_SCREEN}: standard error held {text!r}, expected {line!r}")
         print("manifest: per-monitor DPI awareness v2, Windows 7 to 11; under Wine: 1280 x 960 in 2 x 2 blocks at 192 DPI, --scale 1 kept there; full screen at scale 2 on "
-              "black; WM_DPICHANGED to 192 and back follows; --scale 3 on 1280 x 1024 lowered to 1 with its line")
+              "black; WM_DPICHANGED to 192 and back follows, --scale 1 stays; --scale 3 on 1280 x 1024 lowered to 1 with its line")
         return 0
     except (probe.Failure, OSError, subprocess.SubprocessError) as failure:
         print("FAILED: " + str(failure), file=sys.stderr)
