@@ -209,7 +209,8 @@ bool Win32Backend::open(std::string_view caption, std::string& why) {
 }
 
 void Win32Backend::followDpi(int dpi, const void* suggested) {
-    if (options_.fullscreen) return;  // the whole monitor at any DPI; the picture's fit stays
+    // A full screen is the whole monitor at any DPI, and the picture's fit stays.
+    if (options_.fullscreen || !suggested) return;
     const RECT& offered = *static_cast<const RECT*>(suggested);
     const MONITORINFO areas = MonitorAreas(MonitorFromRect(&offered, MONITOR_DEFAULTTONEAREST));
     const Frame frame = FrameAt(kStyle, dpi);
