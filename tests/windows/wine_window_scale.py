@@ -10,7 +10,8 @@ native export tool's pictures (the language screen, after Right, the first plate
   display's scale 1280 x 960 in 2 x 2 blocks, and back at 96 640 x 480 again; a window of
   --scale 1 keeps its scale (a --scale counts window pixels; it is only lowered where it does
   not fit the new monitor's work area).
-- `--scale 3` on a 1280 x 1024 screen gives scale 1, the client area wholly on the screen, and
+- On a 1280 x 1024 screen at 192 DPI the window without --scale is lowered to scale 1 without a
+  word, and `--scale 3` gives scale 1, the client area wholly on the screen, and
   the line that says so on standard error, ended with CR LF. (Wine's work area without a panel
   is the whole screen; the framed window of scale 2 is 1280 pixels plus its left and right frame
   wide, so 2 does not fit and 1 is the largest scale that does.)
@@ -230,16 +231,26 @@ def main():
                               "wine-fullscreen", fullscreen=True)
                     check_dpi_change(display, env, exe, sender, work, pictures, out_dir)
                     check_dpi_change_kept_scale(display, env, exe, sender, work, pictures, out_dir)
-            with (probe.virtual_screen(SMALL_SCREEN) as (display, display_name),
-                  wine_window.wine_session(display_name, prefix) as env):
-                text = check_run(display, env, exe, work, ["--scale", "3"], SMALL_SCREEN, 1, pictures, out_dir,
-                                 "wine-scale3-lowered")
-                line = (f"drelmiks: --scale 3 does not fit the screen's usable {SMALL_SCREEN[0]} x {SMALL_SCREEN[1]} "
-                        "pixels; scale 1 is used\r\n")
-                if text != line:
-                    raise probe.Failure(f"--scale 3 on {SMALL_SCREEN}: standard error held {text!r}, expected {line!r}")
+            # At 192 DPI on the small screen: the display's scale, 2, does not fit either and
+            # becomes 1 without a word; an asked 3 becomes 1 with its line.
+            with probe.virtual_screen(SMALL_SCREEN) as (display, display_name):
+                try:
+                    set_dpi(display_name, prefix, 192)
+                    with wine_window.wine_session(display_name, prefix) as env:
+                        text = check_run(display, env, exe, work, [], SMALL_SCREEN, 1, pictures, out_dir,
+                                         "wine-192dpi-lowered")
+                        if text:
+                            raise probe.Failure(f"the display's scale lowered: standard error held {text!r}")
+                        text = check_run(display, env, exe, work, ["--scale", "3"], SMALL_SCREEN, 1, pictures,
+                                         out_dir, "wine-scale3-lowered")
+                finally:
+                    set_dpi(display_name, prefix, 96)
+            line = (f"drelmiks: --scale 3 does not fit the screen's usable {SMALL_SCREEN[0]} x {SMALL_SCREEN[1]} "
+                    "pixels; scale 1 is used\r\n")
+            if text != line:
+                raise probe.Failure(f"--scale 3 on {SMALL_SCREEN}: standard error held {text!r}, expected {line!r}")
         print("manifest: per-monitor DPI awareness v2, Windows 7 to 11; under Wine: 1280 x 960 in 2 x 2 blocks at 192 DPI, --scale 1 kept there; full screen at scale 2 on "
-              "black; WM_DPICHANGED to 192 and back follows, --scale 1 stays; --scale 3 on 1280 x 1024 lowered to 1 with its line")
+              "black; WM_DPICHANGED to 192 and back follows, --scale 1 stays; on 1280 x 1024 the display's 2 lowered to 1 without a word and --scale 3 to 1 with its line")
         return 0
     except (probe.Failure, OSError, subprocess.SubprocessError) as failure:
         print("FAILED: " + str(failure), file=sys.stderr)
