@@ -58,7 +58,12 @@ std::string ViewerUsage() {
            "  --data DIR     read DRELMIKS.WN1 and DRELMIKS.WN2 from DIR (default: the working\n"
            "                 directory); the files are only read\n"
            "  --scale N      enlarge the window N times, N from 1 to 4: 640N x 480N pixels,\n"
-           "                 each picture pixel an N x N block\n"
+           "                 each picture pixel an N x N block; lowered to the largest scale\n"
+           "                 that fits the screen\n"
+#ifdef _WIN32
+           "                 (default: the display's scale, 2 at 200 %)\n"
+#endif
+
            "  --fullscreen   use the whole desktop, the picture at the largest whole scale\n"
            "                 that fits, centred on black\n"
            "  --help         this text\n"

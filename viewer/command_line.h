@@ -10,7 +10,9 @@
 
 struct ViewerOptions {
     std::optional<std::string> dataDir{};  // where DRELMIKS.WN1 and .WN2 are; none: the working directory
-    int scale = 1;                       // 1..4 window pixels per picture pixel, each way
+    // 1..4 window pixels per picture pixel, each way, as --scale asked; none: the window's
+    // own choice (1 on the desktop, the display's scale on Windows), lowered to what fits.
+    std::optional<int> scale{};
     bool fullscreen = false;
     bool help = false;
     bool version = false;

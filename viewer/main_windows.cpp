@@ -74,11 +74,7 @@ int main(int argc, char** argv) try {
     const auto start = StartFromCommandLine(ProgramArguments(argc, argv), Tell);
     if (const int* status = std::get_if<int>(&start)) return *status;
     const auto& options = std::get<ViewerOptions>(start);
-    if (options.fullscreen) {
-        Tell("drelmiks: --fullscreen is not available on Windows; --scale enlarges the window\n", true);
-        return kUsageStatus;
-    }
-    ProgramContext program(std::make_unique<Win32Backend>(options.scale));
+    ProgramContext program(std::make_unique<Win32Backend>(Win32WindowOptions{options.scale, options.fullscreen}));
     return program.runToTheEnd();
 } catch (...) {
     return ReportUnexpectedBeforeRun();

@@ -13,6 +13,22 @@ PictureFit LargestFit(int width, int height) {
     return CentredFit(scale, width, height);
 }
 
+int ScaleThatFits(int wanted, int usableWidth, int usableHeight, int frameWidth, int frameHeight) {
+    int scale = std::max(wanted, 1);
+    while (scale > 1 && (PaletteImage::kWidth * scale + frameWidth > usableWidth ||
+                         PaletteImage::kHeight * scale + frameHeight > usableHeight))
+        --scale;
+    return scale;
+}
+
+int ScaleForDpi(int dpi) { return std::max(1, dpi / 96); }
+
+std::string ScaleLoweredLine(int asked, int used, int usableWidth, int usableHeight) {
+    return "drelmiks: --scale " + std::to_string(asked) + " does not fit the screen's usable " +
+           std::to_string(usableWidth) + " x " + std::to_string(usableHeight) + " pixels; scale " +
+           std::to_string(used) + " is used\n";
+}
+
 std::optional<PicturePoint> PicturePointAt(const PictureFit& fit, int x, int y) {
     const int n = std::max(fit.scale, 1);
     const int dx = x - fit.left, dy = y - fit.top;

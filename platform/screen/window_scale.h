@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "backend.h"
@@ -22,6 +23,19 @@ PictureFit CentredFit(int scale, int width, int height);
 // The largest whole scale at which the picture fits in width x height (1 when even the
 // unscaled picture does not fit), centred.
 PictureFit LargestFit(int width, int height);
+
+// The largest whole scale, at most `wanted` and never below 1, at which a window of
+// 640s + frameWidth x 480s + frameHeight (the picture and the frame the desktop draws around
+// it) lies within a usable area of usableWidth x usableHeight (the screen without task bars).
+int ScaleThatFits(int wanted, int usableWidth, int usableHeight, int frameWidth = 0, int frameHeight = 0);
+
+// The scale a display of `dpi` dots per inch asks for: the whole number of 96-dpi pixels per
+// pixel, rounded down (2 at 192 or 200 %, 1 at 144 or 150 %), at least 1.
+int ScaleForDpi(int dpi);
+
+// The one line, ending in a line feed, that tells the user the --scale they asked for did not fit
+// a usable area of usableWidth x usableHeight and `used` is taken instead.
+std::string ScaleLoweredLine(int asked, int used, int usableWidth, int usableHeight);
 
 // The picture pixel under window pixel (x, y) at `fit`; none where the window shows no picture
 // there (the black margin of a full screen).

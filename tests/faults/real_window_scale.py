@@ -5,8 +5,10 @@ is one colour and whose picture, taken one pixel per block, equals the export to
 the same keys (the language screen, after Right, then the first plate); the close box then ends
 the viewer with status 0 from the command bar's exit cell. `--fullscreen` on a 2600 x 2000 screen
 must show the same picture at scale 4, centred on black. At scale 2 a missing data file must still bring the
-error box, which Return closes with status 2. Exits 77 (skipped) when Xvfb or python3-xlib is
-missing.
+error box, which Return closes with status 2. On a 1280 x 1024 screen `--scale 3` must be lowered
+to the largest scale whose window lies wholly on the screen (2: without a window manager the
+window has no frame), saying so in one line on standard error, while `--scale 2`, which fits,
+says nothing. Exits 77 (skipped) when Xvfb or python3-xlib is missing.
 
 usage: real_window_scale.py DRELMIKS DRELMIKS_PLATE DATA_DIR OUTPUT_DIR"""
 import os
@@ -20,6 +22,7 @@ import x_test_driver as probe  # noqa: E402
 
 SCREEN = (2600, 2000)  # room for every scale up to 4; full screen takes scale 4 with a margin
 SCALES = (2, 3, 4)
+SMALL_SCREEN = (1280, 1024)  # holds 640 x 480 at 2 but not at 3
 KEYS = ["right", "enter"]  # the export tool's names; the viewer gets the same keys as X names them
 X_KEYS = ["Right", "Return"]
 
@@ -74,10 +77,22 @@ def check_outside_black(shot, width, height, left, top, scale, name):
             raise probe.Failure(f"{name}: a pixel of row {y} outside the picture is not black")
 
 
-def check_scaled_run(display, viewer, data, env, pictures, out_dir, scale, fullscreen=False):
+def largest_scale_that_fits(asked, screen, frame):
+    """The rule the viewer follows, here from the frame the test observed."""
+    scale = asked
+    while scale > 1 and (probe.WIDTH * scale + frame[0] > screen[0] or probe.HEIGHT * scale + frame[1] > screen[1]):
+        scale -= 1
+    return scale
+
+
+def check_scaled_run(display, viewer, data, env, pictures, out_dir, scale, fullscreen=False, asked=None,
+                     screen=SCREEN):
+    """Runs the viewer at --scale `asked` (default `scale`) or full screen and proves it shows
+    `scale`; returns what it wrote on standard error."""
     probe.release_keys(display)
-    args = [viewer, "--data", data] + (["--fullscreen"] if fullscreen else ["--scale", str(scale)])
-    label = "fullscreen" if fullscreen else f"scale{scale}"
+    asked = scale if asked is None else asked
+    args = [viewer, "--data", data] + (["--fullscreen"] if fullscreen else ["--scale", str(asked)])
+    label = "fullscreen" if fullscreen else f"scale{scale}" + (f"-asked{asked}" if asked != scale else "")
     wanted = (probe.WIDTH * scale, probe.HEIGHT * scale)
     with probe.running(args, "/", env) as (program, errors):
         window = probe.find_window(display, probe.CAPTION)
@@ -88,7 +103,7 @@ def check_scaled_run(display, viewer, data, env, pictures, out_dir, scale, fulls
                 raise probe.Failure(f"full screen: client area {size} at {left}, {top}")
             place = ((SCREEN[0] - wanted[0]) // 2, (SCREEN[1] - wanted[1]) // 2)
         else:
-            probe.check_fixed_and_centred(display, window, wanted, SCREEN, label)
+            probe.check_fixed_and_centred(display, window, wanted, screen, label)
             place = (0, 0)
         shot = await_scaled(window, size, place, scale, pictures[0], out_dir, f"{label}-language")
         if fullscreen:
@@ -99,8 +114,37 @@ def check_scaled_run(display, viewer, data, env, pictures, out_dir, scale, fulls
             await_scaled(window, size, place, scale, picture, out_dir, f"{label}-{step}")
         # The command bar opens on its exit cell, and the close box confirms like a key.
         probe.send_close_request(display, window)
-        probe.finish(program, errors, 0, f"{label}: the close box on the exit cell")
+        text = probe.finish(program, errors, 0, f"{label}: the close box on the exit cell")
         probe.find_window(display, probe.CAPTION, present=False)
+    return text
+
+
+def frame_of(display, window):
+    """What the desktop adds around the client area: none unless a window manager reparented it."""
+    parent = window.query_tree().parent
+    if parent == display.screen().root:
+        return (0, 0)
+    outer, own = parent.get_geometry(), window.get_geometry()
+    return (outer.width - own.width, outer.height - own.height)
+
+
+def check_lowered_scale(display, viewer, data, env, pictures, out_dir):
+    """--scale 3 on the small screen: the rule's scale, wholly on screen, and the one line."""
+    probe.release_keys(display)
+    with probe.running([viewer, "--data", data, "--scale", "1"], "/", env) as (program, errors):
+        frame = frame_of(display, probe.find_window(display, probe.CAPTION))
+    expected = largest_scale_that_fits(3, SMALL_SCREEN, frame)
+    if expected == 3:
+        raise probe.Failure(f"a frame of {frame} lets scale 3 fit {SMALL_SCREEN}: no test of lowering")
+    text = check_scaled_run(display, viewer, data, env, pictures, out_dir, expected, asked=3, screen=SMALL_SCREEN)
+    line = (f"drelmiks: --scale 3 does not fit the screen's usable {SMALL_SCREEN[0]} x {SMALL_SCREEN[1]} pixels; "
+            f"scale {expected} is used\n")
+    if text != line:
+        raise probe.Failure(f"--scale 3 on {SMALL_SCREEN}: standard error held {text!r}, expected {line!r}")
+    text = check_scaled_run(display, viewer, data, env, pictures, out_dir, 2, screen=SMALL_SCREEN)
+    if text:
+        raise probe.Failure(f"--scale 2, which fits {SMALL_SCREEN}, wrote {text!r} on standard error")
+    return expected
 
 
 def check_error_box(display, viewer, empty, env):
@@ -137,8 +181,12 @@ def main():
                     check_scaled_run(display, viewer, data, env, pictures, out_dir, scale)
                 check_scaled_run(display, viewer, data, env, pictures, out_dir, 4, fullscreen=True)
                 check_error_box(display, viewer, empty, env)
+            with probe.virtual_screen(SMALL_SCREEN) as (display, display_name):
+                env = probe.program_environment(display_name)
+                lowered = check_lowered_scale(display, viewer, data, env, pictures, out_dir)
         print(f"at scales {SCALES} and full screen (scale 4) every block is one colour and the picture equals the"
-              " exported one; keys, close box and error box work")
+              f" exported one; keys, close box and error box work; --scale 3 on {SMALL_SCREEN} is lowered to"
+              f" {lowered} with its line on standard error")
         return 0
     except (probe.Failure, OSError, subprocess.SubprocessError) as failure:
         print("FAILED: " + str(failure), file=sys.stderr)

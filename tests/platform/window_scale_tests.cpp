@@ -2,7 +2,9 @@
 // the colour of the picture pixel above it while everything else stays untouched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -30,6 +32,49 @@ TEST(WindowScale, FitsTheLargestWholeScaleCentred) {
         EXPECT_EQ(LargestFit(c.width, c.height), c.wanted) << c.width << " x " << c.height;
     EXPECT_EQ(CentredFit(3, 1920, 1440), (PictureFit{3, 0, 0}));
     EXPECT_EQ(CentredFit(0, 640, 480), (PictureFit{1, 0, 0}));
+}
+
+TEST(WindowScale, AScaleIsLoweredToTheLargestThatFitsTheUsableAreaWithItsFrame) {
+    struct Case {
+        int wanted, usableWidth, usableHeight, frameWidth, frameHeight, fits;
+    };
+    const std::vector<Case> cases = {
+        {3, 1280, 1024, 0, 0, 2},    // a window without a frame: 1280 x 960 fits
+        {3, 1280, 1024, 16, 39, 1},  // with a frame, 1296 pixels wide at scale 2 do not
+        {3, 1920, 1040, 0, 0, 2},    // 1920 x 1080 without its task bar
+        {2, 1366, 728, 16, 39, 1},   // 1366 x 768 without its task bar
+        {4, 2600, 2000, 0, 0, 4},    // room for every scale: kept
+        {4, 2560, 1920, 0, 0, 4},    // exactly the picture at 4
+        {4, 2560, 1920, 1, 0, 3},    // one frame pixel too wide
+        {4, 2560, 1920, 0, 1, 3},    // one frame pixel too high
+        {2, 1280, 959, 0, 0, 1},     // the height decides
+        {2, 1279, 2000, 0, 0, 1},    // the width decides
+        {1, 320, 200, 0, 0, 1},      // nothing fits: never below 1
+        {3, 320, 200, 8, 30, 1},
+        {0, 2600, 2000, 0, 0, 1},    // no scale asked for is 1
+        {-2, 2600, 2000, 0, 0, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScaleThatFits(c.wanted, c.usableWidth, c.usableHeight, c.frameWidth, c.frameHeight), c.fits)
+            << "--scale " << c.wanted << " in " << c.usableWidth << " x " << c.usableHeight << " with a frame of "
+            << c.frameWidth << " x " << c.frameHeight;
+    EXPECT_EQ(ScaleThatFits(3, 1280, 1024), 2);  // no frame unless one is given
+}
+
+TEST(WindowScale, TheDisplaysDpiGivesTheWholeScaleBelowIt) {
+    const std::vector<std::pair<int, int>> cases = {
+        {96, 1}, {120, 1}, {144, 1}, {191, 1}, {192, 2}, {240, 2}, {288, 3}, {384, 4}, {480, 5},
+        {72, 1}, {0, 1}, {-96, 1},  // nonsense from a driver still gives a window
+    };
+    for (const auto& [dpi, scale] : cases) EXPECT_EQ(ScaleForDpi(dpi), scale) << dpi << " dpi";
+}
+
+TEST(WindowScale, ALoweredScaleIsToldInOneLineWithWhatWasAskedAndWhatIsUsed) {
+    const std::string line = ScaleLoweredLine(3, 1, 1280, 1024);
+    EXPECT_EQ(line, "drelmiks: --scale 3 does not fit the screen's usable 1280 x 1024 pixels; scale 1 is used\n");
+    const std::string other = ScaleLoweredLine(4, 2, 1920, 1040);
+    EXPECT_EQ(other, "drelmiks: --scale 4 does not fit the screen's usable 1920 x 1040 pixels; scale 2 is used\n");
+    EXPECT_EQ(std::count(other.begin(), other.end(), '\n'), 1);
 }
 
 constexpr uint32_t kUntouched = 0xDEADBEEF;

@@ -6,6 +6,7 @@
 // button, or a finger's touch, on the picture is reported at the picture pixel under it.
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "backend.h"
 #include "window_scale.h"
@@ -14,10 +15,11 @@ struct SDL_Window;
 union SDL_Event;
 
 // How large the window is: `scale` window pixels per picture pixel each way (640N x 480N, not
-// resizable), or the whole desktop, with the picture at the largest whole scale that fits,
-// centred on black.
+// resizable; none: 1), lowered to the largest that fits the display's usable area, or the whole
+// desktop, with the picture at the largest whole scale that fits, centred on black. A scale
+// that was asked for and lowered is told in one line on standard error.
 struct WindowSize {
-    int scale = 1;
+    std::optional<int> scale{};
     bool fullscreen = false;
 };
 
@@ -42,6 +44,7 @@ private:
     void draw(const PaletteImage& image, bool whole);
 
     WindowSize size_;
+    int scale_ = 1;  // the window's scale once open: the asked one, or less where it did not fit
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;
     int displayFd_ = -1;  // the X connection the window's events come on; -1 on other drivers

@@ -2,16 +2,106 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cassert>
 
 #include "palette.h"
 #include "win32_keymap.h"
-#include "window_scale.h"
 
 namespace {
 
 constexpr wchar_t kClassName[] = L"MorvenbekViewer";
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;  // no resizing
+constexpr DWORD kFullScreenStyle = WS_POPUP;  // no frame: the picture and its black margin only
+#ifndef WM_DPICHANGED
+constexpr UINT WM_DPICHANGED = 0x02E0;
+#endif
+
+// Calls that Windows 7 lacks are looked up when the program runs, so that it still runs there
+// (with the DPI of the whole system, and the frame of that DPI).
+template <typename Function>
+Function Lookup(const wchar_t* module, const char* name) {
+    HMODULE handle = GetModuleHandleW(module);
+    if (!handle) handle = LoadLibraryW(module);  // shcore is not loaded unless asked for
+    if (!handle) return nullptr;
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(handle, name)));
+}
+
+// The DPI the monitor's pixels are shown at (96 at 100 %, 192 at 200 %).
+int MonitorDpi(HMONITOR monitor) {
+    using GetDpiForMonitorCall = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);  // Windows 8.1
+    static const auto getDpiForMonitor = Lookup<GetDpiForMonitorCall>(L"shcore.dll", "GetDpiForMonitor");
+    constexpr int kEffectiveDpi = 0;  // the DPI the user's scale setting asks for
+    UINT x = 0, y = 0;
+    if (getDpiForMonitor && getDpiForMonitor(monitor, kEffectiveDpi, &x, &y) == S_OK && y > 0) return int(y);
+    int dpi = 0;
+    if (HDC screen = GetDC(nullptr)) {
+        dpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+    }
+    return dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
+}
+
+// The frame Windows draws around a client area of a window of `style` at `dpi`: how much it
+// adds to the width and the height, and where the client area starts within it.
+struct Frame {
+    int width = 0, height = 0, clientLeft = 0, clientTop = 0;
+};
+
+Frame FrameAt(DWORD style, int dpi) {
+    using AdjustForDpiCall = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);  // Windows 10
+    static const auto adjustForDpi = Lookup<AdjustForDpiCall>(L"user32.dll", "AdjustWindowRectExForDpi");
+    RECT rect{0, 0, 0, 0};
+    if (!(adjustForDpi && adjustForDpi(&rect, style, FALSE, 0, UINT(dpi)))) AdjustWindowRectEx(&rect, style, FALSE, 0);
+    return {rect.right - rect.left, rect.bottom - rect.top, -rect.left, -rect.top};
+}
+
+// The whole monitor and its work area (without task bars).
+MONITORINFO MonitorAreas(HMONITOR monitor) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(monitor, &info)) {
+        info.rcMonitor = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &info.rcWork, 0)) info.rcWork = info.rcMonitor;
+    }
+    return info;
+}
+
+// A framed window of `scale` on a monitor with work area `work`: its client area centred on the
+// work area (or its top-left corner at `corner`, the system's suggestion), then moved as little
+// as needed to lie within the work area, the caption last so that it stays in view.
+RECT FramedPlace(int scale, const Frame& frame, const RECT& work, const POINT* corner) {
+    const int width = PaletteImage::kWidth * scale + frame.width;
+    const int height = PaletteImage::kHeight * scale + frame.height;
+    int left = 0, top = 0;
+    if (corner) {
+        left = corner->x;
+        top = corner->y;
+    } else {
+        left = work.left + (work.right - work.left - PaletteImage::kWidth * scale) / 2 - frame.clientLeft;
+        top = work.top + (work.bottom - work.top - PaletteImage::kHeight * scale) / 2 - frame.clientTop;
+    }
+    left = std::max(std::min(left, int(work.right) - width), int(work.left));
+    top = std::max(std::min(top, int(work.bottom) - height), int(work.top));
+    return RECT{left, top, left + width, top + height};
+}
+
+int Width(const RECT& r) { return r.right - r.left; }
+int Height(const RECT& r) { return r.bottom - r.top; }
+
+// Standard error gets `text` with its lines ended in CR LF; a program started without a console
+// or a redirection has none, and nobody to tell.
+void TellOnStandardError(const std::string& text) {
+    const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
+    std::string lines;
+    for (const char c : text) {
+        if (c == '\n') lines += '\r';
+        lines += c;
+    }
+    DWORD written = 0;
+    WriteFile(handle, lines.data(), DWORD(lines.size()), &written, nullptr);
+}
 
 // The system's characters are Windows-1252 whatever the ANSI code page of the machine is.
 std::wstring WideFrom1252(std::string_view text) {
@@ -85,28 +175,69 @@ Win32Backend::~Win32Backend() { close(); }
 bool Win32Backend::open(std::string_view caption, std::string& why) {
     if (window_) return true;
     if (!RegisterWindowClass(why)) return false;
-    // One window pixel is one picture pixel also on a display scaled for high density.
-    SetProcessDPIAware();
-    const int width = PaletteImage::kWidth * scale_, height = PaletteImage::kHeight * scale_;
-    RECT frame{0, 0, width, height};
-    // The client area, not the frame, is centred on the screen.
-    const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-    const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    OffsetRect(&frame, left, top);
-    AdjustWindowRect(&frame, kStyle, FALSE);
-    window_ = CreateWindowExW(0, kClassName, WideFrom1252(caption).c_str(), kStyle, frame.left, frame.top,
-                              frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                              GetModuleHandleW(nullptr), this);
+    // The window opens on the primary monitor.
+    const HMONITOR monitor = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    const MONITORINFO areas = MonitorAreas(monitor);
+    const DWORD style = options_.fullscreen ? kFullScreenStyle : kStyle;
+    RECT place = areas.rcMonitor;
+    if (options_.fullscreen) {
+        fit_ = LargestFit(Width(place), Height(place));
+    } else {
+        const int dpi = MonitorDpi(monitor);
+        const Frame frame = FrameAt(style, dpi);
+        const RECT& work = areas.rcWork;
+        const int asked = options_.scale.value_or(ScaleForDpi(dpi));
+        const int scale = ScaleThatFits(asked, Width(work), Height(work), frame.width, frame.height);
+        fit_ = PictureFit{scale, 0, 0};
+        place = FramedPlace(scale, frame, work, nullptr);
+        if (options_.scale && scale < asked)
+            TellOnStandardError(ScaleLoweredLine(asked, scale, Width(work), Height(work)));
+    }
+    window_ = CreateWindowExW(0, kClassName, WideFrom1252(caption).c_str(), style, place.left, place.top,
+                              Width(place), Height(place), nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!window_) {
         why = "no window (error " + std::to_string(GetLastError()) + ")";
         return false;
     }
+    if (!options_.fullscreen) fitClientArea();
     static const PaletteImage black;  // shown until the first key wait shows the real picture
     shown_ = &black;
     ShowWindow(window_, SW_SHOWNORMAL);
     SetForegroundWindow(window_);
     UpdateWindow(window_);
     return true;
+}
+
+void Win32Backend::followDpi(int dpi, const void* suggested) {
+    // A full screen is the whole monitor at any DPI, and the picture's fit stays.
+    if (options_.fullscreen || !suggested) return;
+    const RECT& offered = *static_cast<const RECT*>(suggested);
+    const MONITORINFO areas = MonitorAreas(MonitorFromRect(&offered, MONITOR_DEFAULTTONEAREST));
+    const Frame frame = FrameAt(kStyle, dpi);
+    const RECT& work = areas.rcWork;
+    // A --scale is a count of window pixels and stays so where it fits; the display's own scale
+    // follows the display.
+    const int asked = options_.scale.value_or(ScaleForDpi(dpi));
+    const int scale = ScaleThatFits(asked, Width(work), Height(work), frame.width, frame.height);
+    fit_ = PictureFit{scale, 0, 0};
+    const POINT corner{offered.left, offered.top};
+    const RECT place = FramedPlace(scale, frame, work, &corner);
+    SetWindowPos(window_, nullptr, place.left, place.top, Width(place), Height(place), SWP_NOZORDER | SWP_NOACTIVATE);
+    fitClientArea();
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+// The frame was reckoned at the monitor's DPI; where the window's frame came out otherwise (a
+// system that sizes it at another DPI), the window is resized so that the client area is the
+// picture exactly.
+void Win32Backend::fitClientArea() {
+    RECT client, outer;
+    if (!GetClientRect(window_, &client) || !GetWindowRect(window_, &outer)) return;
+    const int dw = PaletteImage::kWidth * fit_.scale - client.right;
+    const int dh = PaletteImage::kHeight * fit_.scale - client.bottom;
+    if (dw == 0 && dh == 0) return;
+    SetWindowPos(window_, nullptr, 0, 0, Width(outer) + dw, Height(outer) + dh,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Backend::close() {
@@ -141,13 +272,25 @@ void Win32Backend::paint() {
 
 void Win32Backend::show(HDC device, const PaletteImage& image) const {
     constexpr int w = PaletteImage::kWidth, h = PaletteImage::kHeight;
-    if (scale_ == 1) {
-        SetDIBitsToDevice(device, 0, 0, w, h, 0, 0, 0, h, image.data(), &PictureFormat(), DIB_RGB_COLORS);
+    const int n = fit_.scale;
+    if (options_.fullscreen) {
+        // The black margin around the picture, each side once: no flicker over the picture.
+        RECT client;
+        GetClientRect(window_, &client);
+        const int right = fit_.left + w * n, bottom = fit_.top + h * n;
+        PatBlt(device, 0, 0, client.right, fit_.top, BLACKNESS);
+        PatBlt(device, 0, bottom, client.right, client.bottom - bottom, BLACKNESS);
+        PatBlt(device, 0, fit_.top, fit_.left, h * n, BLACKNESS);
+        PatBlt(device, right, fit_.top, client.right - right, h * n, BLACKNESS);
+    }
+    if (n == 1) {
+        SetDIBitsToDevice(device, fit_.left, fit_.top, w, h, 0, 0, 0, h, image.data(), &PictureFormat(),
+                          DIB_RGB_COLORS);
         return;
     }
     // Whole pixels only: each picture pixel becomes a square, never a blend of neighbours.
     SetStretchBltMode(device, COLORONCOLOR);
-    StretchDIBits(device, 0, 0, w * scale_, h * scale_, 0, 0, w, h, image.data(), &PictureFormat(),
+    StretchDIBits(device, fit_.left, fit_.top, w * n, h * n, 0, 0, w, h, image.data(), &PictureFormat(),
                   DIB_RGB_COLORS, SRCCOPY);
 }
 
@@ -170,14 +313,17 @@ long long Win32Backend::handleMessage(unsigned message, unsigned long long wPara
         case WM_SYSCHAR:
             if (const auto key = KeyFromCharacter(char16_t(wParam))) arrived_.push_back(*key);
             return 0;
+        case WM_DPICHANGED:
+            followDpi(HIWORD(wParam), reinterpret_cast<const void*>(lParam));
+            return 0;
         case WM_CLOSE:  // the close box: a key, and the window stays
             arrived_.push_back(keys::Close);
             return 0;
         case WM_LBUTTONDOWN: {
-            // The client area is the picture at its scale; a press counts only before any key,
-            // which would have ended the wait first.
+            // A press counts only before any key, which would have ended the wait first; on the
+            // margin of a full screen it is none.
             const int x = short(LOWORD(lParam)), y = short(HIWORD(lParam));
-            if (!pressed_ && arrived_.empty()) pressed_ = PicturePointAt(PictureFit{scale_, 0, 0}, x, y);
+            if (!pressed_ && arrived_.empty()) pressed_ = PicturePointAt(fit_, x, y);
             return 0;
         }
         default:

@@ -1,7 +1,12 @@
 #pragma once
-// The real window on Windows, with nothing but the Win32 API: a 640 x 480 client area, centred
-// and of fixed size, that shows the picture as an 8-bit device-independent bitmap with the
-// palette's exact colours, each picture pixel as a square of `scale` window pixels. Everything happens on the program's thread, inside the calls below;
+// The real window on Windows, with nothing but the Win32 API: a client area of 640 x 480 times
+// a whole scale, centred and of fixed size, or a borderless window over the whole monitor with
+// the picture at the largest whole scale that fits, centred on black. It shows the picture as an
+// 8-bit device-independent bitmap with the palette's exact colours, each picture pixel a square
+// of window pixels. The program declares itself aware of each monitor's DPI (in its manifest),
+// so a window pixel is a pixel of the display: without a --scale the window takes the scale of
+// the monitor's DPI (2 at 200 %) and follows it to a monitor of another DPI; any scale is lowered
+// to what the monitor's work area holds with the frame. Everything happens on the program's thread, inside the calls below;
 // WM_PAINT repaints from the last picture shown, and the key wait sleeps in GetMessage. A press
 // of the left button on the picture is reported at the picture pixel under it; Windows turns a
 // touch or a pen's tap into the same message.
@@ -10,12 +15,19 @@
 #include <vector>
 
 #include "backend.h"
+#include "window_scale.h"
 
 struct HWND__;
 
+// What the command line asked of the window.
+struct Win32WindowOptions {
+    std::optional<int> scale{};  // window pixels per picture pixel; none: the monitor's DPI decides
+    bool fullscreen = false;
+};
+
 class Win32Backend : public Backend {
 public:
-    explicit Win32Backend(int scale = 1) : scale_(scale) {}
+    explicit Win32Backend(Win32WindowOptions options = {}) : options_(options) {}
     ~Win32Backend() override;
     Win32Backend(const Win32Backend&) = delete;
     Win32Backend& operator=(const Win32Backend&) = delete;
@@ -35,8 +47,13 @@ private:
     void show(struct HDC__* device, const PaletteImage& image) const;
     void pump();
     void deliver(KeyBuffer& keys);
+    // The monitor's DPI changed under the window (moved, or the user's setting): a new scale,
+    // size and place from the system's suggested rectangle `suggested` (a RECT).
+    void followDpi(int dpi, const void* suggested);
+    void fitClientArea();
 
-    int scale_;
+    Win32WindowOptions options_;
+    PictureFit fit_;  // the window's scale now, and where the picture stands in the client area
     HWND__* window_ = nullptr;
     const PaletteImage* shown_ = nullptr;  // the picture as last presented
     std::vector<Key> arrived_;  // keys taken from the message queue, not yet in the buffer
