@@ -63,7 +63,6 @@ std::string ViewerUsage() {
 #ifdef _WIN32
            "                 (default: the display's scale, 2 at 200 %)\n"
 #endif
-
            "  --fullscreen   use the whole desktop, the picture at the largest whole scale\n"
            "                 that fits, centred on black\n"
            "  --help         this text\n"
