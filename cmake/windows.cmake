@@ -1,6 +1,8 @@
 # The Windows build, included by the top-level CMakeLists.txt: the viewer on the Win32 API
-# (platform/backends/win32) and, with DRELMIKS_TESTS, the unit tests that need neither libpng nor
-# POSIX, run under Wine (tests/windows). The glyph table comes from a native fontgen.
+# (platform/backends/win32), the console tools drelmiks-plate, drelmiks-check and drelmiks-table
+# (tools/; PNG through the tools' own writer and a static zlib) and, with DRELMIKS_TESTS, the unit
+# tests that need neither libpng nor POSIX, run under Wine (tests/windows). The glyph table comes
+# from a native fontgen.
 option(DRELMIKS_TESTS "Build the unit tests for Windows (GoogleTest from source)" OFF)
 set(DRELMIKS_GLYPHS_CPP "" CACHE FILEPATH "glyphs.cpp written by a natively built fontgen")
 if(NOT EXISTS "${DRELMIKS_GLYPHS_CPP}")
@@ -17,6 +19,7 @@ add_subdirectory(platform)
 add_subdirectory(records)
 add_subdirectory(Units)
 add_subdirectory(viewer)
+add_subdirectory(tools)
 if(DRELMIKS_TESTS)
   enable_testing()
   add_subdirectory(tests/windows)

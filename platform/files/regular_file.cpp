@@ -58,4 +58,6 @@ int64_t FileSize(int fd, int& error) {
     return int64_t(st.st_size);
 }
 
+void AdviseSequentialReading(int fd) { ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL); }
+
 void CloseFile(int fd) { ::close(fd); }

@@ -19,4 +19,8 @@ int64_t ReadAt(int fd, int64_t offset, void* to, std::size_t count, int& error);
 // The file's size in bytes as it is now; -1 with `error` set when the system cannot tell.
 int64_t FileSize(int fd, int& error);
 
+// Tells the system that the file will be read from its start to its end, so that it reads ahead;
+// a hint, which may do nothing.
+void AdviseSequentialReading(int fd);
+
 void CloseFile(int fd);

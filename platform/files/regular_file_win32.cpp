@@ -95,4 +95,7 @@ int64_t FileSize(int fd, int& error) {
     return bytes.QuadPart;
 }
 
+// Windows' cache reads ahead by itself once it sees reads follow each other.
+void AdviseSequentialReading(int) {}
+
 void CloseFile(int fd) { _close(fd); }

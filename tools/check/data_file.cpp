@@ -1,8 +1,5 @@
 #include "data_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
@@ -16,11 +13,11 @@ std::unique_ptr<DataFile> DataFile::Open(const std::filesystem::path& path, std:
         problem = error == EISDIR || error == ESPIPE ? "not a regular file" : std::strerror(error);
         return nullptr;
     }
-    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    AdviseSequentialReading(fd);
     return std::unique_ptr<DataFile>(new DataFile(fd, size));
 }
 
-DataFile::~DataFile() { close(fd_); }
+DataFile::~DataFile() { CloseFile(fd_); }
 
 bool DataFile::readAt(int64_t offset, char* to, std::size_t count, std::string& problem) {
     int error = 0;
