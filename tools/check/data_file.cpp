@@ -1,7 +1,6 @@
 #include "data_file.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "regular_file.h"
 
@@ -10,7 +9,7 @@ std::unique_ptr<DataFile> DataFile::Open(const std::filesystem::path& path, std:
     int error = 0;
     const int fd = OpenRegularFile(path, size, error);
     if (fd < 0) {
-        problem = error == EISDIR || error == ESPIPE ? "not a regular file" : std::strerror(error);
+        problem = error == EISDIR || error == ESPIPE ? "not a regular file" : FileErrorText(error);
         return nullptr;
     }
     AdviseSequentialReading(fd);
@@ -23,7 +22,7 @@ bool DataFile::readAt(int64_t offset, char* to, std::size_t count, std::string& 
     int error = 0;
     const int64_t got = ReadAt(fd_, offset, to, count, error);
     if (got < 0) {
-        problem = std::strerror(error);
+        problem = FileErrorText(error);
         return false;
     }
     if (got < int64_t(count)) {
