@@ -32,16 +32,17 @@ class Failure(Exception):
     pass
 
 
-# Plate exports: (name, arguments after --data DATA); --out is added where the case has none.
+# Plate exports: (name, arguments after --data DATA, the status both tools end with); --out is
+# added where the case has none.
 PLATE_CASES = [
-    ("language screen and plate", ["--keys", "enter"]),
-    ("tour of the bar", ["--keys", "enter,right,right,enter,left,enter,down,enter", "--out", "tour"]),
-    ("english plate with days", ["--lang", "en", "--lysimeter", "2", "--day", "1967-03-01", "--csv"]),
+    ("language screen and plate", ["--keys", "enter"], 0),
+    ("tour of the bar", ["--keys", "enter,right,right,enter,left,enter,down,enter", "--out", "tour"], 0),
+    ("english plate with days", ["--lang", "en", "--lysimeter", "2", "--day", "1967-03-01", "--csv"], 0),
     ("german plates with days", ["--lang", "de", "--tube", "A", "--cor", "--day", "1965-01-01",
-                                 "--to", "1965-07-01", "--csv", "--out", "reihe"]),
-    ("link", ["--at", "#lang=en&lysimeter=4&tube=B&cor=1&day=1968-05-01", "--out", "link"]),
-    ("refused lysimeter", ["--lysimeter", "9"]),
-    ("refused day", ["--day", "1967-02-30"]),
+                                 "--to", "1965-07-01", "--csv", "--out", "reihe"], 0),
+    ("link", ["--at", "#lang=en&lysimeter=4&tube=B&cor=1&day=1968-05-01", "--out", "link"], 0),
+    ("refused lysimeter", ["--lysimeter", "9"], 2),
+    ("refused day", ["--day", "1967-02-30"], 2),
 ]
 
 
@@ -141,7 +142,7 @@ def copy_sample(sample, to):
 def check_plate(tools, work, sample, env):
     copy_sample(sample, os.path.join(work, "数据"))
     same_bytes = pictures = 0
-    for n, (name, args) in enumerate(PLATE_CASES):
+    for n, (name, args, status) in enumerate(PLATE_CASES):
         args = ["--data", "../数据", *args] + ([] if "--out" in args else ["--out", "plate"])
         results = {}
         for side in ("native", "windows"):
@@ -149,8 +150,9 @@ def check_plate(tools, work, sample, env):
             os.mkdir(folder)
             results[side] = run(tools[side]("drelmiks-plate") + args, folder, env)
         same_runs(f"drelmiks-plate {name}", results["native"], results["windows"])
-        if results["native"][0] == 0 and not os.listdir(os.path.join(work, f"plate-{n}-native")):
-            raise Failure(f"drelmiks-plate {name}: the native tool wrote nothing")
+        if results["native"][0] != status or (status == 0) != bool(os.listdir(os.path.join(work, f"plate-{n}-native"))):
+            raise Failure(f"drelmiks-plate {name}: the native tool ended with {results['native']!r}, wrote "
+                          f"{os.listdir(os.path.join(work, f'plate-{n}-native'))}; wanted status {status}")
         got = compare_folders(f"drelmiks-plate {name}", os.path.join(work, f"plate-{n}-native"),
                               os.path.join(work, f"plate-{n}-windows"))
         same_bytes, pictures = same_bytes + got[0], pictures + got[1]
