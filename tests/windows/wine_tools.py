@@ -40,6 +40,9 @@ PLATE_CASES = [
     ("english plate with days", ["--lang", "en", "--lysimeter", "2", "--day", "1967-03-01", "--csv"], 0),
     ("german plates with days", ["--lang", "de", "--tube", "A", "--cor", "--day", "1965-01-01",
                                  "--to", "1965-07-01", "--csv", "--out", "reihe"], 0),
+    # Five years back from 1967 passes the first day: the viewer's signal, which stays out of the
+    # tool's standard output.
+    ("signal at the first day", ["--keys", "enter," + "left," * 10 + "enter,enter,enter,enter,enter"], 0),
     ("link", ["--at", "#lang=en&lysimeter=4&tube=B&cor=1&day=1968-05-01", "--out", "link"], 0),
     ("refused lysimeter", ["--lysimeter", "9"], 2),
     ("refused day", ["--day", "1967-02-30"], 2),
