@@ -21,7 +21,8 @@ using testing_support::WriteFile;
 
 std::vector<std::string> FolderNames(const fs::path& dir) {
     std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) names.push_back(Utf8FromPath(entry.path().filename()));
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+        names.push_back(Utf8FromPath(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -8,7 +8,8 @@
   with damaged bytes, with a file or the folder missing, or a folder in a file's place.
 - drelmiks-table.exe exports the same CSVs and descriptor as the native tool, byte for byte, and
   imports them back into record files equal to the sample's.
-- Every tool takes folders of Chinese and Greek names.
+- Every tool prints the native tool's --help and --version texts, and takes folders of Chinese
+  and Greek names.
 Each tool is run in its own working folder; the two folders must end up with the same names.
 Exits 77 (skipped) when Wine is missing.
 
@@ -136,10 +137,25 @@ def compare_folders(what, native_dir, windows_dir):
     return same_bytes, pictures
 
 
+def same_file(a, b):
+    with open(a, "rb") as first, open(b, "rb") as second:
+        return first.read() == second.read()
+
+
 def copy_sample(sample, to):
     os.makedirs(to)
     for name in (DAILY, PROFILES):
         shutil.copyfile(os.path.join(sample, name), os.path.join(to, name))
+
+
+def check_texts(tools, work, env):
+    """--help and --version of every tool: the same words as the native tool's."""
+    for tool in ("drelmiks-plate", "drelmiks-check", "drelmiks-table"):
+        for option in ("--help", "--version"):
+            native = run(tools["native"](tool) + [option], work, env)
+            if native[0] != 0 or not native[1]:
+                raise Failure(f"{tool} {option}: the native tool gave {native!r}")
+            same_runs(f"{tool} {option}", native, run(tools["windows"](tool) + [option], work, env))
 
 
 def check_plate(tools, work, sample, env):
@@ -189,18 +205,21 @@ def check_table(tools, work, sample, env):
     same_runs("drelmiks-table import", native,
               (windows[0], windows[1].replace(f"{back}\\".encode(), b"back\\"), windows[2]), separators=["back"])
     for name in (DAILY, PROFILES):
-        if open(os.path.join(work, back, name), "rb").read() != open(os.path.join(sample, name), "rb").read():
+        if not same_file(os.path.join(work, back, name), os.path.join(sample, name)):
             raise Failure(f"drelmiks-table import: {name} differs from the sample's")
 
-    # Over files that are there: refused without --force, replaced with it.
+    # Over files that are there: refused without --force and left as they were, replaced with it.
+    target = os.path.join(work, "数据")
+    os.truncate(os.path.join(target, DAILY), DAILY_SIZE)
     again = ["import", "πίνακες", "--out", "数据"]
     status, _, err = run(tools["windows"]("drelmiks-table") + again, work, env)
     wanted = "drelmiks-table: 数据\\DRELMIKS.WN1: exists; give --force to replace it; nothing was written\r\n"
-    if status != 2 or err.decode() != wanted:
+    if status != 2 or err.decode() != wanted or os.path.getsize(os.path.join(target, DAILY)) != DAILY_SIZE:
         raise Failure(f"drelmiks-table import over files: status {status}, {err!r}; wanted 2, {wanted!r}")
     status, _, err = run(tools["windows"]("drelmiks-table") + again + ["--force"], work, env)
-    if status != 0 or open(os.path.join(work, "数据", DAILY), "rb").read() != open(os.path.join(sample, DAILY), "rb").read():
-        raise Failure(f"drelmiks-table import --force: status {status}, {err!r}")
+    for name in (DAILY, PROFILES):
+        if status != 0 or not same_file(os.path.join(target, name), os.path.join(sample, name)):
+            raise Failure(f"drelmiks-table import --force: status {status}, {err!r}; {name} is not the sample's")
 
     # A damaged table is refused with the same words.
     shutil.copytree(os.path.join(work, "tables-native"), os.path.join(work, "damaged"))
@@ -232,6 +251,7 @@ def main():
     sample = os.path.join(native_build, "data")
     work = tempfile.mkdtemp(prefix="drelmiks-tools-", dir=out_dir)
     try:
+        check_texts(tools, work, env)
         same_bytes, pictures = check_plate(tools, work, sample, env)
         check_check(tools, work, sample, env)
         check_table(tools, work, sample, env)
@@ -239,9 +259,10 @@ def main():
         print(f"FAILED: {failure} (files in {work})", file=sys.stderr)
         return 1
     shutil.rmtree(work)
-    print(f"under Wine: drelmiks-plate.exe equals the native tool in {len(PLATE_CASES)} option sets "
-          f"({pictures} pictures, {same_bytes} of them byte for byte), drelmiks-check.exe in {len(CHECK_CASES)} "
-          "data sets, drelmiks-table.exe exports the same tables and imports them back to the sample's files")
+    print("under Wine: the tools' --help and --version texts equal the native ones; drelmiks-plate.exe equals "
+          f"the native tool in {len(PLATE_CASES)} option sets ({pictures} pictures, {same_bytes} of them byte for "
+          f"byte), drelmiks-check.exe in {len(CHECK_CASES)} data sets, drelmiks-table.exe exports the same tables "
+          "and imports them back to the sample's files")
     return 0
 
 
