@@ -75,16 +75,15 @@ bool StagedFile::write(std::string_view bytes) {
 }
 
 bool StagedFile::finish(std::string& why) {
-    DWORD code = ERROR_WRITE_FAULT;
-    bool written = std::fflush(out_) == 0 && !std::ferror(out_);
-    if (written && !FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(out_))))) {
-        code = GetLastError();
-        written = false;
-    }
+    SetLastError(ERROR_SUCCESS);
+    const bool written = std::fflush(out_) == 0 && !std::ferror(out_) &&
+                         FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(out_))));
+    const DWORD code = GetLastError();  // the failed write's or flush's, if the system told one
     const bool closed = std::fclose(out_) == 0;
     out_ = nullptr;
     if (written && closed) return true;
-    why = Utf8FromPath(temporary_) + ": cannot be written to its end: " + SystemMessage(code);
+    why = Utf8FromPath(temporary_) + ": cannot be written to its end: " +
+          SystemMessage(code == ERROR_SUCCESS ? ERROR_WRITE_FAULT : code);
     return false;
 }
 
