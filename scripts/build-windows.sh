@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Cross-builds the viewer for 64-bit Windows into build-win/: drelmiks.exe (stripped, static,
-# one file) and drelmiks-windows.zip with the .exe, the sample data set and README-Windows.txt.
-# The glyph table, the sample data set and drelmiks-plate (for the tests) come from the native
-# build in build/ (scripts/build.sh builds what is needed of it).
+# Cross-builds the viewer and its tools for 64-bit Windows into build-win/: drelmiks.exe,
+# drelmiks-plate.exe, drelmiks-check.exe and drelmiks-table.exe (stripped, static, each one file)
+# and drelmiks-windows.zip with the four .exe, the sample data set and README-Windows.txt.
+# The glyph table, the sample data set and the native tools (the tests compare with them) come
+# from the native build in build/ (scripts/build.sh builds what is needed of it).
 # Extra arguments go to the Windows configure step (scripts/test-windows.sh adds the tests).
 # Wine is installed too: the Windows tests run under it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh platform_screen sample-data drelmiks-plate
-bash scripts/deps.sh g++-mingw-w64-x86-64-posix wine wine64 zip
+bash scripts/build.sh platform_screen sample-data drelmiks-plate drelmiks-check drelmiks-table
+bash scripts/deps.sh g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 zip
 
 native=build
 
@@ -20,25 +21,18 @@ cmake --build build-win
 package=build-win/package
 rm -rf "$package" build-win/drelmiks-windows.zip
 mkdir -p "$package"
-cp build-win/drelmiks.exe README-Windows.txt "$native/data/DRELMIKS.WN1" "$native/data/DRELMIKS.WN2" "$package/"
-(cd "$package" && zip -q -X ../drelmiks-windows.zip drelmiks.exe DRELMIKS.WN1 DRELMIKS.WN2 README-Windows.txt)
-echo "build-win/drelmiks.exe: $(stat -c %s build-win/drelmiks.exe) bytes; build-win/drelmiks-windows.zip"
+programs=(drelmiks.exe drelmiks-plate.exe drelmiks-check.exe drelmiks-table.exe)
+cp "${programs[@]/#/build-win/}" README-Windows.txt "$native/data/DRELMIKS.WN1" "$native/data/DRELMIKS.WN2" "$package/"
+(cd "$package" && zip -q -X ../drelmiks-windows.zip "${programs[@]}" DRELMIKS.WN1 DRELMIKS.WN2 README-Windows.txt)
+for program in "${programs[@]}"; do echo "build-win/$program: $(stat -c %s "build-win/$program") bytes"; done
+echo "build-win/drelmiks-windows.zip: $(stat -c %s build-win/drelmiks-windows.zip) bytes"
 
 # The installer, build-win/drelmiks.msi (packaging/windows/make-msi.sh, Debian's wixl and
 # icoutils): the four .exe of build-win, the sample data set and README-Windows.txt, of the
-# project's version. It is made once the tools are built for Windows too.
+# project's version.
 bash scripts/deps.sh wixl msitools icoutils
 bash scripts/build.sh drelmiks-icon
 rm -f build-win/drelmiks.msi
-missing=()
-for program in drelmiks drelmiks-plate drelmiks-check drelmiks-table; do
-  [ -f "build-win/$program.exe" ] || missing+=("build-win/$program.exe")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "build-win/drelmiks.msi not made: ${missing[*]} not built" >&2
-else
-  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-win/CMakeCache.txt)
-  bash packaging/windows/make-msi.sh "$version" build-win "$native" build-win/drelmiks.msi
-  echo "build-win/drelmiks.msi: $(stat -c %s build-win/drelmiks.msi) bytes, version $version;" \
-    "build-win/drelmiks-windows.zip: $(stat -c %s build-win/drelmiks-windows.zip) bytes"
-fi
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-win/CMakeCache.txt)
+bash packaging/windows/make-msi.sh "$version" build-win "$native" build-win/drelmiks.msi
+echo "build-win/drelmiks.msi: $(stat -c %s build-win/drelmiks.msi) bytes, version $version"

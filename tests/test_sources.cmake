@@ -1,8 +1,8 @@
 # Every GoogleTest source, once: the group it belongs to (one test program per group and target)
 # and the targets it is built for. native: the suite in build/; windows: cross-built with MinGW
 # and run under Wine (tests/windows); wasm: built with emscripten and run under node (tests/wasm).
-# The cross builds leave out what needs POSIX, libpng, the tools or child processes, and the SDL
-# window; paths are relative to tests/.
+# The cross builds leave out what needs POSIX, libpng, the tool programs or child processes, and
+# the SDL window; paths are relative to tests/.
 set(DRELMIKS_TEST_SOURCES
   # group     source                                targets
   "platform   platform/checked_tests.cpp            native windows"
@@ -42,6 +42,7 @@ set(DRELMIKS_TEST_SOURCES
   "tools      tools/plate_tests.cpp                 native"
   "tools      tools/sample_tests.cpp                native"
   "tools      tools/table_tests.cpp                 native"
+  "tools      windows/staged_file_tests.cpp         windows"
   "faults     faults/child_process.cpp              native"
   "faults     faults/data_file_tests.cpp            native"
   "faults     faults/random_keys_tests.cpp          native"

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 int OpenRegularFile(const std::filesystem::path& path, int64_t& size, int& error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -57,5 +58,9 @@ int64_t FileSize(int fd, int& error) {
     }
     return int64_t(st.st_size);
 }
+
+std::string FileErrorText(int error) { return std::strerror(error); }
+
+void AdviseSequentialReading(int fd) { ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL); }
 
 void CloseFile(int fd) { ::close(fd); }

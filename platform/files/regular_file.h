@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 // Opens an existing regular file read-only and returns its descriptor, with its size in bytes
 // in `size`. Opening a named pipe would wait for a writer, possibly for ever, so the open never
@@ -18,5 +19,14 @@ int64_t ReadAt(int fd, int64_t offset, void* to, std::size_t count, int& error);
 
 // The file's size in bytes as it is now; -1 with `error` set when the system cannot tell.
 int64_t FileSize(int fd, int& error);
+
+// The words for an `error` these calls set, for a person to read: the C library's text where
+// the number is one of its own, the system's text otherwise. A missing folder on the way to
+// the file reads as a missing file, as it does on POSIX systems.
+std::string FileErrorText(int error);
+
+// Tells the system that the file will be read from its start to its end, so that it reads ahead;
+// a hint, which may do nothing.
+void AdviseSequentialReading(int fd);
 
 void CloseFile(int fd);

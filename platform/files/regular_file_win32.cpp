@@ -8,6 +8,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "utf16.h"
 
 namespace {
 
@@ -94,5 +98,28 @@ int64_t FileSize(int fd, int& error) {
     }
     return bytes.QuadPart;
 }
+
+std::string FileErrorText(int error) {
+    switch (error) {
+        case ERROR_PATH_NOT_FOUND: return std::strerror(ENOENT);
+        case ENOENT:
+        case EACCES:
+        case EISDIR:
+        case ESPIPE:
+        case EMFILE: return std::strerror(error);
+    }
+    wchar_t* text = nullptr;
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, DWORD(error), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message(text ? text : L"", length);
+    LocalFree(text);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L'.'))
+        message.pop_back();
+    return message.empty() ? "system error " + std::to_string(error) : Utf8FromWide(message);
+}
+
+// Windows' cache reads ahead by itself once it sees reads follow each other.
+void AdviseSequentialReading(int) {}
 
 void CloseFile(int fd) { _close(fd); }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "files.h"
@@ -62,6 +63,31 @@ TEST(Win32RegularFile, ReadsAtOffsetsAndLeavesTheFileAsItWas) {
     EXPECT_EQ(FileSize(fd, error), 40);
     CloseFile(fd);
     EXPECT_EQ(ReadFile("data"), bytes + bytes);
+}
+
+TEST(Win32RegularFile, ErrorTextsSayWhatHappenedInWords) {
+    ScopedWorkDir dir;
+    CreateDirectoryA("folder", nullptr);
+    // A missing folder on the way reads as a missing file, as on POSIX systems; the C library's
+    // numbers keep its texts.
+    struct Case {
+        const char* path;
+        int error;
+        const char* text;
+    };
+    for (const Case& c : {Case{"missing", ENOENT, "No such file or directory"},
+                          Case{"no-folder\\file", ERROR_PATH_NOT_FOUND, "No such file or directory"},
+                          Case{"folder", EISDIR, nullptr}}) {
+        EXPECT_EQ(OpenError(c.path), c.error) << c.path;
+        EXPECT_EQ(FileErrorText(c.error), c.text ? c.text : std::strerror(c.error)) << c.path;
+    }
+    // Windows' own numbers get the system's text, without its line end or full stop; a C
+    // library text of the same number would tell a wrong story (32 is a broken pipe there).
+    const std::string sharing = FileErrorText(ERROR_SHARING_VIOLATION);
+    EXPECT_FALSE(sharing.empty());
+    EXPECT_NE(sharing, std::strerror(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(sharing.find_first_of("\r\n"), std::string::npos) << sharing;
+    EXPECT_NE(sharing.back(), '.') << sharing;
 }
 
 TEST(Win32RecordFile, MissingFileAndReadPastTheEndAreRunTimeErrors) {

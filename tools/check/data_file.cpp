@@ -1,10 +1,6 @@
 #include "data_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstring>
 
 #include "regular_file.h"
 
@@ -13,20 +9,20 @@ std::unique_ptr<DataFile> DataFile::Open(const std::filesystem::path& path, std:
     int error = 0;
     const int fd = OpenRegularFile(path, size, error);
     if (fd < 0) {
-        problem = error == EISDIR || error == ESPIPE ? "not a regular file" : std::strerror(error);
+        problem = error == EISDIR || error == ESPIPE ? "not a regular file" : FileErrorText(error);
         return nullptr;
     }
-    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    AdviseSequentialReading(fd);
     return std::unique_ptr<DataFile>(new DataFile(fd, size));
 }
 
-DataFile::~DataFile() { close(fd_); }
+DataFile::~DataFile() { CloseFile(fd_); }
 
 bool DataFile::readAt(int64_t offset, char* to, std::size_t count, std::string& problem) {
     int error = 0;
     const int64_t got = ReadAt(fd_, offset, to, count, error);
     if (got < 0) {
-        problem = std::strerror(error);
+        problem = FileErrorText(error);
         return false;
     }
     if (got < int64_t(count)) {

@@ -1,5 +1,5 @@
 #pragma once
-// A data file on disk, opened read-only and read with pread.
+// A data file on disk, opened read-only and read at byte offsets (platform/files/regular_file.h).
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -14,6 +14,7 @@
 #include "data_check.h"
 #include "data_file.h"
 #include "fields.h"
+#include "native_path.h"
 #include "program_start.h"
 
 namespace {
@@ -58,7 +59,7 @@ std::optional<CheckerOptions> ParseCheckerOptions(const std::vector<std::string>
 }
 
 int CannotRead(const std::filesystem::path& path, const std::string& problem) {
-    std::fprintf(stderr, "drelmiks-check: %s: %s\n", path.c_str(), problem.c_str());
+    std::fprintf(stderr, "drelmiks-check: %s: %s\n", Utf8FromPath(path).c_str(), problem.c_str());
     return 2;
 }
 
@@ -67,7 +68,7 @@ int CannotRead(const std::filesystem::path& path, const std::string& problem) {
 int main(int argc, char** argv) {
     const auto start = ReadProgramOptions<CheckerOptions>(kTexts, ProgramArguments(argc, argv), ParseCheckerOptions, TellOnStandardStreams);
     if (const int* status = std::get_if<int>(&start)) return *status;
-    const std::filesystem::path dir = std::get<CheckerOptions>(start).dataDir;
+    const std::filesystem::path dir = PathFromUtf8(std::get<CheckerOptions>(start).dataDir);
     std::string problem;
     const std::unique_ptr<DataFile> daily = DataFile::Open(dir / fields::kDailyFileName, problem);
     if (!daily) return CannotRead(dir / fields::kDailyFileName, problem);

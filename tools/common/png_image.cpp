@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "file_closer.h"
+#include "native_path.h"
 #include "palette.h"
 
 namespace {
@@ -177,7 +178,7 @@ bool PngWriter::write(const std::string& path, int width, int height, const uint
     PutBigEndian(tail_, uint32_t(crc));
     EndChunk(tail_, BeginChunk(tail_, "IEND"));
 
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    std::unique_ptr<std::FILE, FileCloser> file(OpenFile(PathFromUtf8(path), "wb"));
     if (!file || std::fwrite(head_.data(), 1, head_.size(), file.get()) != head_.size() ||
         std::fwrite(compressed_.data(), 1, compressedSize, file.get()) != compressedSize ||
         std::fwrite(tail_.data(), 1, tail_.size(), file.get()) != tail_.size() || std::fflush(file.get()) != 0) {

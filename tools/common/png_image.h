@@ -16,7 +16,7 @@ public:
     PngWriter(const PngWriter&) = delete;
     PngWriter& operator=(const PngWriter&) = delete;
 
-    // Writes `image` to `path`; false with the reason (errno-style detail) in `why`.
+    // Writes `image` to `path` (UTF-8); false with the reason (errno-style detail) in `why`.
     bool write(const std::string& path, const PaletteImage& image, std::string& why);
     // The same for a picture of any size: width x height palette entries, row by row.
     bool write(const std::string& path, int width, int height, const uint8_t* entries, std::string& why);

@@ -10,6 +10,7 @@
 #include "ProgramState.h"
 #include "day_fields.h"
 #include "fields.h"
+#include "native_path.h"
 #include "profile_readings.h"
 
 namespace {
@@ -37,7 +38,7 @@ bool WriteDaysCsv(const std::string& path, int32_t windowStart, int16_t days, co
     char daily[fields::kDailyRecordSize];
     char profile[fields::kProfileRecordSize];
     const std::string_view record(daily, sizeof daily);
-    std::unique_ptr<std::FILE, FileCloser> out(std::fopen(path.c_str(), "w"));
+    std::unique_ptr<std::FILE, FileCloser> out(OpenFile(PathFromUtf8(path), "wb"));
     if (!out) {
         why = path + ": " + std::strerror(errno);
         return false;

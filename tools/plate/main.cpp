@@ -1,7 +1,5 @@
 // drelmiks-plate: plates of the lysimeter viewer as PNG pictures (and their days as CSV), drawn
 // by the viewer's own code without a window.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +10,7 @@
 
 #include "days_csv.h"
 #include "fields.h"
+#include "native_path.h"
 #include "options.h"
 #include "plate_session.h"
 #include "program_start.h"
@@ -20,6 +19,12 @@
 #include "ProgramContext.h"
 
 namespace {
+
+#ifdef _WIN32
+constexpr char kNullDevice[] = "NUL";
+#else
+constexpr char kNullDevice[] = "/dev/null";
+#endif
 
 int Fail(const std::string& why) {
     std::fprintf(stderr, "drelmiks-plate: %s\n", why.c_str());
@@ -118,11 +123,11 @@ int main(int argc, char** argv) {
     const auto start = ReadProgramOptions<PlateOptions>(PlateTexts(), ProgramArguments(argc, argv), ParseOptions, TellOnStandardStreams);
     if (const int* status = std::get_if<int>(&start)) return *status;
     const PlateOptions& options = std::get<PlateOptions>(start);
-    const std::string prefix = std::filesystem::absolute(options.out).string();
+    const std::string prefix = Utf8FromPath(std::filesystem::absolute(PathFromUtf8(options.out)));
     std::string why;
     if (!EnterDataDirectory(options.dataDir, why)) return RefuseCommandLine(PlateTexts(), why, TellOnStandardStreams);
     // The viewer sounds its signal on standard output; it has no place in a picture.
-    if (!std::freopen("/dev/null", "w", stdout)) return Fail("cannot redirect standard output");
+    if (!std::freopen(kNullDevice, "w", stdout)) return Fail("cannot redirect standard output");
 
     if (options.keys) return ExportKeyRun(options, prefix);
     if (options.at) return ExportLinkRun(options, prefix);

@@ -1,7 +1,11 @@
 // drelmiks-table export [--data DIR] --out DIR
 // drelmiks-table import DIR --out DATADIR [--force]
 // The record files as tables that spreadsheets and data tools read, and back, byte for byte.
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -14,6 +18,7 @@
 #include "data_check.h"
 #include "data_file.h"
 #include "fields.h"
+#include "native_path.h"
 #include "program_start.h"
 #include "table_export.h"
 #include "table_import.h"
@@ -21,6 +26,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+bool ErrorsGoToTerminal() {
+#ifdef _WIN32
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return ::isatty(STDERR_FILENO) == 1;
+#endif
+}
 
 struct TableOptions {
     bool help = false;
@@ -114,7 +127,7 @@ public:
     }
 
 private:
-    bool terminal_ = ::isatty(STDERR_FILENO) == 1;
+    bool terminal_ = ErrorsGoToTerminal();
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     int shown_ = -1;
 };
@@ -151,15 +164,15 @@ int main(int argc, char** argv) {
     std::string why;
     if (options.exporting) {
         TerminalProgress progress;
-        const bool done = table::ExportTables(options.dataDir, options.outDir, std::ref(progress), why);
+        const bool done = table::ExportTables(PathFromUtf8(options.dataDir), PathFromUtf8(options.outDir), std::ref(progress), why);
         return done ? 0 : Refuse(why);
     }
     table::ImportResult result;
-    if (!table::ImportTables(options.tableDir, options.outDir, options.force, result, why))
+    if (!table::ImportTables(PathFromUtf8(options.tableDir), PathFromUtf8(options.outDir), options.force, result, why))
         return Refuse(why + "; nothing was written");
-    const fs::path out = options.outDir;
-    std::printf("wrote %s (%lld records) and %s (%lld records)\n", (out / fields::kDailyFileName).c_str(),
-                (long long)result.dailyRecords, (out / fields::kProfileFileName).c_str(),
+    const fs::path out = PathFromUtf8(options.outDir);
+    std::printf("wrote %s (%lld records) and %s (%lld records)\n", Utf8FromPath(out / fields::kDailyFileName).c_str(),
+                (long long)result.dailyRecords, Utf8FromPath(out / fields::kProfileFileName).c_str(),
                 (long long)result.profileRecords);
     const auto noteCount = [](const char* csv, int64_t rows, int64_t described) {
         if (described >= 0 && described != rows)

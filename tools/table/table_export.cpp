@@ -10,6 +10,7 @@
 #include "data_file.h"
 #include "datapackage.h"
 #include "file_closer.h"
+#include "native_path.h"
 #include "record_table.h"
 #include "row_codec.h"
 #include "calendar.h"
@@ -31,7 +32,7 @@ struct Source {
 };
 
 bool Fail(std::string& why, const fs::path& path, const std::string& problem) {
-    why = path.string() + ": " + problem;
+    why = Utf8FromPath(path) + ": " + problem;
     return false;
 }
 
@@ -66,7 +67,7 @@ struct KeyColumns {
 bool WriteTable(Source& source, const fs::path& csvPath, bool raw, int64_t otherRecords, int64_t& doneBytes,
                 int64_t totalBytes, const ExportProgress& progress, TableFacts& facts, std::string& why) {
     const RecordTable& t = *facts.table;
-    std::unique_ptr<std::FILE, FileCloser> out(std::fopen(csvPath.string().c_str(), "wb"));
+    std::unique_ptr<std::FILE, FileCloser> out(OpenFile(csvPath, "wb"));
     if (!out) return Fail(why, csvPath, "cannot be written");
 
     const int64_t size = source.file->size();
@@ -185,7 +186,7 @@ bool ExportTables(const fs::path& dataDir, const fs::path& outDir, const ExportP
 
     const fs::path packagePath = outDir / "datapackage.json";
     const std::string descriptor = PackageDescriptor(facts);
-    std::unique_ptr<std::FILE, FileCloser> out(std::fopen(packagePath.string().c_str(), "wb"));
+    std::unique_ptr<std::FILE, FileCloser> out(OpenFile(packagePath, "wb"));
     if (!out || std::fwrite(descriptor.data(), 1, descriptor.size(), out.get()) != descriptor.size() ||
         std::fclose(out.release()) != 0)
         return Fail(why, packagePath, "cannot be written");

@@ -10,6 +10,7 @@
 #include "datapackage.h"
 #include "decimal_text.h"
 #include "file_closer.h"
+#include "native_path.h"
 #include "json_value.h"
 #include "record_table.h"
 #include "row_codec.h"
@@ -82,7 +83,7 @@ bool ReadDescriptor(const fs::path& tableDir, Described& daily, Described& profi
     std::error_code error;
     if (!fs::exists(path, error)) return true;
     const std::uintmax_t size = fs::file_size(path, error);
-    std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.string().c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> in(OpenFile(path, "rb"));
     if (error || !in || size > kMaxDescriptorBytes) {
         why = "datapackage.json: cannot be read" + std::string(size > kMaxDescriptorBytes ? " (too large)" : "");
         return false;
@@ -132,9 +133,9 @@ bool ReadDescriptor(const fs::path& tableDir, Described& daily, Described& profi
 bool ImportTable(const RecordTable& t, const fs::path& tableDir, const std::string& trailing, StagedFile& file,
                  int64_t& records, std::string& why) {
     const fs::path path = tableDir / t.csvName;
-    std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.string().c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> in(OpenFile(path, "rb"));
     if (!in) {
-        why = path.string() + ": cannot be read";
+        why = Utf8FromPath(path) + ": cannot be read";
         return false;
     }
     CsvReader csv(in.get());
@@ -211,7 +212,7 @@ bool ImportTables(const fs::path& tableDir, const fs::path& dataDir, bool replac
     if (!replace) {
         for (const fs::path& p : {dailyPath, profilePath}) {
             if (fs::exists(fs::symlink_status(p, error))) {
-                why = p.string() + ": exists; give --force to replace it";
+                why = Utf8FromPath(p) + ": exists; give --force to replace it";
                 return false;
             }
         }
@@ -223,7 +224,7 @@ bool ImportTables(const fs::path& tableDir, const fs::path& dataDir, bool replac
 
     const fs::path made = OutermostMissing(dataDir);
     if (!made.empty() && !fs::create_directories(dataDir, error)) {
-        why = dataDir.string() + ": cannot be made: " + error.message();
+        why = Utf8FromPath(dataDir) + ": cannot be made: " + error.message();
         RemoveMade(dataDir, made);
         return false;
     }

@@ -1,0 +1,109 @@
+// The Windows side of staged_file.h: the temporary file is made with CreateFileW under a name
+// no other file has, written through the C runtime's stream, flushed to the disk with
+// FlushFileBuffers and put in place with MoveFileExW.
+#include "staged_file.h"
+
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+
+#include <string>
+
+#include "native_path.h"
+#include "utf16.h"
+
+namespace table {
+namespace {
+
+// Windows' text for an error code, in the system's language, without its line end.
+std::string SystemMessage(DWORD code) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+        reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message(text ? text : L"", length);
+    LocalFree(text);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L'.'))
+        message.pop_back();
+    return message.empty() ? "system error " + std::to_string(code) : Utf8FromWide(message);
+}
+
+// A name for the next temporary file: the process, the time and a count make it unlikely to be
+// taken; CREATE_NEW makes sure it is not.
+std::wstring TemporaryName(const std::filesystem::path& final, unsigned attempt) {
+    static unsigned made = 0;
+    const unsigned long long stamp = GetTickCount64() ^ (unsigned long long)GetCurrentProcessId() << 32;
+    wchar_t suffix[40];
+    swprintf(suffix, sizeof suffix / sizeof suffix[0], L".%llx%x", stamp, made++ * 131u + attempt);
+    return (final.parent_path() / (L"." + final.filename().native() + suffix)).native();
+}
+
+}  // namespace
+
+StagedFile::~StagedFile() {
+    if (out_) std::fclose(out_);
+    if (!temporary_.empty() && !placed_) DeleteFileW(temporary_.c_str());
+}
+
+bool StagedFile::open(const std::filesystem::path& final, std::string& why) {
+    final_ = final;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    DWORD code = ERROR_FILE_EXISTS;
+    for (unsigned attempt = 0; attempt < 100 && code == ERROR_FILE_EXISTS; ++attempt) {
+        temporary_ = TemporaryName(final, attempt);
+        handle = CreateFileW(temporary_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        code = handle == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    }
+    if (handle == INVALID_HANDLE_VALUE) {
+        temporary_.clear();
+        why = Utf8FromPath(final.parent_path()) + ": a file cannot be made there: " + SystemMessage(code);
+        return false;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    out_ = fd < 0 ? nullptr : _fdopen(fd, "wb");
+    if (!out_) {
+        if (fd < 0) CloseHandle(handle);
+        else _close(fd);
+        why = Utf8FromPath(temporary_) + ": cannot be written";
+        return false;
+    }
+    return true;
+}
+
+bool StagedFile::write(std::string_view bytes) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), out_) == bytes.size();
+}
+
+bool StagedFile::finish(std::string& why) {
+    SetLastError(ERROR_SUCCESS);
+    const bool written = std::fflush(out_) == 0 && !std::ferror(out_) &&
+                         FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(out_))));
+    const DWORD code = GetLastError();  // the failed write's or flush's, if the system told one
+    const bool closed = std::fclose(out_) == 0;
+    out_ = nullptr;
+    if (written && closed) return true;
+    why = Utf8FromPath(temporary_) + ": cannot be written to its end: " +
+          SystemMessage(code == ERROR_SUCCESS ? ERROR_WRITE_FAULT : code);
+    return false;
+}
+
+bool StagedFile::place(bool replace, std::string& why) {
+    // Without MOVEFILE_REPLACE_EXISTING the move fails where a file of the final name exists, so
+    // no file is replaced that was made after the import looked.
+    const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (!MoveFileExW(temporary_.c_str(), final_.c_str(), flags)) {
+        const DWORD code = GetLastError();
+        why = Utf8FromPath(final_) + (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS
+                                          ? ": exists; give --force to replace it"
+                                          : ": cannot be put in place: " + SystemMessage(code));
+        return false;
+    }
+    placed_ = true;
+    return true;
+}
+
+// MOVEFILE_WRITE_THROUGH returns only once the move is on the disk, and Windows has no call
+// that flushes a folder's entries: there is nothing left to wait for.
+void SyncFolder(const std::filesystem::path&) {}
+
+}  // namespace table
