@@ -9,7 +9,6 @@ screen, where a click on the black margin, at the start of every burst, is no cl
 
 usage: real_window_click.py DRELMIKS DRELMIKS_PLATE DATA_DIR OUTPUT_DIR"""
 import os
-import subprocess
 import sys
 import tempfile
 
@@ -48,37 +47,24 @@ def check_run(display, tools, data, work, env, steps, out_dir, label, scale=1, f
         probe.find_window(display, probe.CAPTION, present=False)
 
 
-def main():
-    if len(sys.argv) != 5:
-        print(__doc__.splitlines()[-1], file=sys.stderr)
-        return 2
-    reason = probe.skip_reason()
-    if reason:
-        print("skipped: " + reason)
-        return probe.SKIP
-    viewer, plate_tool, data_dir, out_dir = (os.path.abspath(arg) for arg in sys.argv[1:])
+def proof(viewer, plate_tool, data_dir, out_dir):
     tools = (viewer, plate_tool)
     os.makedirs(out_dir, exist_ok=True)
-    try:
-        with tempfile.TemporaryDirectory(prefix="drelmiks-click-") as work:
-            data = os.path.join(work, "data")
-            probe.copy_data_files(data_dir, data)
-            tour = bar_clicks.tour()
-            with probe.virtual_screen(SCREEN) as (display, display_name):
-                env = probe.program_environment(display_name)
-                check_run(display, tools, data, work, env, tour, out_dir, "click")
-                check_run(display, tools, data, work, env, bar_clicks.short_tour(), out_dir, "click-scale2", scale=2)
-                # Left of the command bar's row: a press taken there as the picture's nearest
-                # pixel would be one on the first command cell.
-                check_run(display, tools, data, work, env, bar_clicks.short_tour(), out_dir, "click-fullscreen", scale=2,
-                          fullscreen=True, margin=(40, 120 + 470 * 2))
-        print(f"{len(tour)} clicks in the window, and a short run enlarged twice and full screen, gave the export"
-              " tool's pictures of their keys; clicks beside the bars and on the margin gave none")
-        return 0
-    except (probe.Failure, OSError, subprocess.SubprocessError) as failure:
-        print("FAILED: " + str(failure), file=sys.stderr)
-        return 1
+    with tempfile.TemporaryDirectory(prefix="drelmiks-click-") as work:
+        data = os.path.join(work, "data")
+        probe.copy_data_files(data_dir, data)
+        tour = bar_clicks.tour()
+        with probe.virtual_screen(SCREEN) as (display, display_name):
+            env = probe.program_environment(display_name)
+            check_run(display, tools, data, work, env, tour, out_dir, "click")
+            check_run(display, tools, data, work, env, bar_clicks.short_tour(), out_dir, "click-scale2", scale=2)
+            # Left of the command bar's row: a press taken there as the picture's nearest
+            # pixel would be one on the first command cell.
+            check_run(display, tools, data, work, env, bar_clicks.short_tour(), out_dir, "click-fullscreen", scale=2,
+                      fullscreen=True, margin=(40, 120 + 470 * 2))
+    return (f"{len(tour)} clicks in the window, and a short run enlarged twice and full screen, gave the export"
+            " tool's pictures of their keys; clicks beside the bars and on the margin gave none")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(probe.run_script(__doc__, proof))

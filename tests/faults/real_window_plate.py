@@ -7,7 +7,6 @@ Exits 77 (skipped) when Xvfb or python3-xlib is missing.
 
 usage: real_window_plate.py DRELMIKS DRELMIKS_PLATE DATA_DIR OUTPUT_DIR"""
 import os
-import subprocess
 import sys
 import tempfile
 
@@ -30,29 +29,16 @@ def check_viewer(display, viewer, work, env, language, plate, out_dir):
         x.find_window(display, x.CAPTION, present=False)
 
 
-def main():
-    if len(sys.argv) != 5:
-        print(__doc__.splitlines()[-1], file=sys.stderr)
-        return 2
-    reason = x.skip_reason()
-    if reason:
-        print("skipped: " + reason)
-        return x.SKIP
-    viewer, plate_tool, data_dir, out_dir = (os.path.abspath(arg) for arg in sys.argv[1:])
+def proof(viewer, plate_tool, data_dir, out_dir):
     os.makedirs(out_dir, exist_ok=True)
-    try:
-        with tempfile.TemporaryDirectory(prefix="drelmiks-window-") as work:
-            x.copy_data_files(data_dir, work)
-            # The viewer's directory holds only its data files: the pictures are removed again.
-            language, plate = x.export_pictures(plate_tool, work, work, ["enter"])
-            with x.virtual_screen() as (display, display_name):
-                check_viewer(display, viewer, work, x.program_environment(display_name), language, plate, out_dir)
-        print("the exported first plate equals the real window; the exit command ends the viewer with 0")
-        return 0
-    except (x.Failure, OSError, subprocess.SubprocessError) as failure:
-        print("FAILED: " + str(failure), file=sys.stderr)
-        return 1
+    with tempfile.TemporaryDirectory(prefix="drelmiks-window-") as work:
+        x.copy_data_files(data_dir, work)
+        # The viewer's directory holds only its data files: the pictures are removed again.
+        language, plate = x.export_pictures(plate_tool, work, work, ["enter"])
+        with x.virtual_screen() as (display, display_name):
+            check_viewer(display, viewer, work, x.program_environment(display_name), language, plate, out_dir)
+    return "the exported first plate equals the real window; the exit command ends the viewer with 0"
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(x.run_script(__doc__, proof))

@@ -12,7 +12,6 @@ says nothing. Exits 77 (skipped) when Xvfb or python3-xlib is missing.
 
 usage: real_window_scale.py DRELMIKS DRELMIKS_PLATE DATA_DIR OUTPUT_DIR"""
 import os
-import subprocess
 import sys
 import tempfile
 import time
@@ -158,40 +157,27 @@ def check_error_box(display, viewer, empty, env):
             raise probe.Failure(f"a missing data file at scale 2 reported {text!r}")
 
 
-def main():
-    if len(sys.argv) != 5:
-        print(__doc__.splitlines()[-1], file=sys.stderr)
-        return 2
-    reason = probe.skip_reason()
-    if reason:
-        print("skipped: " + reason)
-        return probe.SKIP
-    viewer, plate_tool, data_dir, out_dir = (os.path.abspath(arg) for arg in sys.argv[1:])
+def proof(viewer, plate_tool, data_dir, out_dir):
     os.makedirs(out_dir, exist_ok=True)
-    try:
-        with tempfile.TemporaryDirectory(prefix="drelmiks-scale-") as work:
-            data = os.path.join(work, "data")
-            empty = os.path.join(work, "empty")
-            os.makedirs(empty)
-            probe.copy_data_files(data_dir, data)
-            pictures = probe.export_pictures(plate_tool, data, work, KEYS)
-            with probe.virtual_screen(SCREEN) as (display, display_name):
-                env = probe.program_environment(display_name)
-                for scale in SCALES:
-                    check_scaled_run(display, viewer, data, env, pictures, out_dir, scale)
-                check_scaled_run(display, viewer, data, env, pictures, out_dir, 4, fullscreen=True)
-                check_error_box(display, viewer, empty, env)
-            with probe.virtual_screen(SMALL_SCREEN) as (display, display_name):
-                env = probe.program_environment(display_name)
-                lowered = check_lowered_scale(display, viewer, data, env, pictures, out_dir)
-        print(f"at scales {SCALES} and full screen (scale 4) every block is one colour and the picture equals the"
-              f" exported one; keys, close box and error box work; --scale 3 on {SMALL_SCREEN} is lowered to"
-              f" {lowered} with its line on standard error")
-        return 0
-    except (probe.Failure, OSError, subprocess.SubprocessError) as failure:
-        print("FAILED: " + str(failure), file=sys.stderr)
-        return 1
+    with tempfile.TemporaryDirectory(prefix="drelmiks-scale-") as work:
+        data = os.path.join(work, "data")
+        empty = os.path.join(work, "empty")
+        os.makedirs(empty)
+        probe.copy_data_files(data_dir, data)
+        pictures = probe.export_pictures(plate_tool, data, work, KEYS)
+        with probe.virtual_screen(SCREEN) as (display, display_name):
+            env = probe.program_environment(display_name)
+            for scale in SCALES:
+                check_scaled_run(display, viewer, data, env, pictures, out_dir, scale)
+            check_scaled_run(display, viewer, data, env, pictures, out_dir, 4, fullscreen=True)
+            check_error_box(display, viewer, empty, env)
+        with probe.virtual_screen(SMALL_SCREEN) as (display, display_name):
+            env = probe.program_environment(display_name)
+            lowered = check_lowered_scale(display, viewer, data, env, pictures, out_dir)
+    return (f"at scales {SCALES} and full screen (scale 4) every block is one colour and the picture equals the"
+            f" exported one; keys, close box and error box work; --scale 3 on {SMALL_SCREEN} is lowered to"
+            f" {lowered} with its line on standard error")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(probe.run_script(__doc__, proof))

@@ -9,6 +9,7 @@ A key is named as X names its keysym ("Return", "KP_Enter", "Prior", "h", "H"), 
 after modifiers joined with "+" ("shift+Up", "ctrl+c", "alt+F4"); an upper-case letter is typed
 with Shift."""
 import contextlib
+import inspect
 import os
 import select
 import shutil
@@ -44,6 +45,29 @@ def skip_reason(tools=()):
     except ImportError:
         return "python3-xlib is not installed for " + sys.executable
     return None
+
+
+def run_script(doc, proof, tools=(), verbatim=()):
+    """The exit status of a test script whose checks are `proof`, called with the script's
+    arguments as absolute paths, but for the parameters named in `verbatim` (as many as it takes;
+    otherwise the usage, the last line of `doc`, and 2): SKIP when `skip_reason(tools)` gives a
+    reason, 1 with the failure on standard error, 0 with the line `proof` returns on what it
+    proved."""
+    names = list(inspect.signature(proof).parameters)
+    if len(sys.argv) - 1 != len(names):
+        print(doc.splitlines()[-1], file=sys.stderr)
+        return 2
+    args = [arg if name in verbatim else os.path.abspath(arg) for name, arg in zip(names, sys.argv[1:])]
+    reason = skip_reason(tools)
+    if reason:
+        print("skipped: " + reason)
+        return SKIP
+    try:
+        print(proof(*args))
+        return 0
+    except (Failure, OSError, subprocess.SubprocessError) as failure:
+        print("FAILED: " + str(failure), file=sys.stderr)
+        return 1
 
 
 def start_xvfb(screen=SCREEN, extra_args=()):

@@ -64,37 +64,24 @@ def check_printed_texts(env, exe, work):
         check_lines_end_in_crlf(out, option)
 
 
-def main():
-    if len(sys.argv) != 6:
-        print(__doc__.splitlines()[-1], file=sys.stderr)
-        return 2
-    reason = probe.skip_reason(("wine", "wineserver", "wineboot"))
-    if reason:
-        print("skipped: " + reason)
-        return probe.SKIP
-    exe, plate_tool, data_dir, out_dir, prefix = (os.path.abspath(arg) for arg in sys.argv[1:])
+def proof(exe, plate_tool, data_dir, out_dir, prefix):
     os.makedirs(out_dir, exist_ok=True)
     # Wine reads the Unix command line in the locale's encoding: UTF-8, whatever the caller has.
     os.environ.update(LC_CTYPE="C.UTF-8")
-    try:
-        with (tempfile.TemporaryDirectory(prefix="drelmiks-names-") as work,
-              probe.virtual_screen() as (display, display_name),
-              wine_session(display_name, prefix) as env):
-            with tempfile.TemporaryDirectory(prefix="drelmiks-export-") as export:
-                pictures = probe.export_pictures(plate_tool, data_dir, export, ["enter"])
-            for n, folder in enumerate(FOLDERS):
-                os.mkdir(os.path.join(work, folder))
-                probe.copy_data_files(data_dir, os.path.join(work, folder))
-                data_arg = folder if n % 2 == 0 else windows_path(os.path.join(work, folder))
-                check_run(display, env, exe, work, data_arg, pictures, out_dir, f"wine-names-{n}")
-            check_printed_texts(env, exe, work)
-        print(f"under Wine: --data {', '.join(FOLDERS)} show the export tool's language screen and first plate; "
-              "a missing folder of such a name is refused with its name in UTF-8; printed lines end with CR LF")
-        return 0
-    except (probe.Failure, OSError, subprocess.SubprocessError) as failure:
-        print("FAILED: " + str(failure), file=sys.stderr)
-        return 1
+    with (tempfile.TemporaryDirectory(prefix="drelmiks-names-") as work,
+          probe.virtual_screen() as (display, display_name),
+          wine_session(display_name, prefix) as env):
+        with tempfile.TemporaryDirectory(prefix="drelmiks-export-") as export:
+            pictures = probe.export_pictures(plate_tool, data_dir, export, ["enter"])
+        for n, folder in enumerate(FOLDERS):
+            os.mkdir(os.path.join(work, folder))
+            probe.copy_data_files(data_dir, os.path.join(work, folder))
+            data_arg = folder if n % 2 == 0 else windows_path(os.path.join(work, folder))
+            check_run(display, env, exe, work, data_arg, pictures, out_dir, f"wine-names-{n}")
+        check_printed_texts(env, exe, work)
+    return (f"under Wine: --data {', '.join(FOLDERS)} show the export tool's language screen and first plate; "
+            "a missing folder of such a name is refused with its name in UTF-8; printed lines end with CR LF")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(probe.run_script(__doc__, proof, tools=("wine", "wineserver", "wineboot")))

@@ -335,39 +335,24 @@ def run(machine, display, msi, version, make_msi, exe_dir, native, readme, work)
     check_removed(machine, link_path, icon)
 
 
-def main():
-    args = sys.argv[1:]
-    if len(args) != 7:
-        print(__doc__.splitlines()[-1], file=sys.stderr)
-        return 2
-    reason = probe.skip_reason(("wine", "wineserver", "wineboot", "wixl", "msibuild", "icotool"))
-    if reason:
-        print("skipped: " + reason)
-        return probe.SKIP
-    msi, version, make_msi, exe_dir, native, out_dir, prefix = args
-    msi, make_msi, exe_dir, native, out_dir, prefix = (os.path.abspath(a) for a in
-                                                       (msi, make_msi, exe_dir, native, out_dir, prefix))
+def proof(msi, version, make_msi, exe_dir, native, out_dir, prefix):
     readme = os.path.join(HERE, "..", "..", "README-Windows.txt")
     os.makedirs(out_dir, exist_ok=True)
-    try:
-        if not os.path.isfile(msi):
-            raise probe.Failure(f"{msi} was not built")
-        with (tempfile.TemporaryDirectory(prefix="drelmiks-msi-") as work,
-              probe.virtual_screen() as (display, display_name),
-              wine_session(display_name, prefix) as env):
-            # No desktop entries of the shortcut in this machine's menus.
-            env["WINEDLLOVERRIDES"] += ";winemenubuilder.exe=d"
-            run(Machine(env, prefix, out_dir), display, msi, version, make_msi, exe_dir, native, readme, work)
-        print(f"under Wine: {OLDER_VERSION}, a rebuild of {version} and drelmiks.msi twice each left one "
-              "Apps & features entry, with name, version, publisher and icon; the installed files equal the "
-              "built ones; the Start menu shortcut starts the installed viewer on the installed data, which "
-              "shows the export tool's first screen and first plate; the older version is refused; "
-              "msiexec /x leaves neither folder, shortcut nor entry")
-        return 0
-    except (probe.Failure, OSError, subprocess.SubprocessError) as failure:
-        print("FAILED: " + str(failure), file=sys.stderr)
-        return 1
+    if not os.path.isfile(msi):
+        raise probe.Failure(f"{msi} was not built")
+    with (tempfile.TemporaryDirectory(prefix="drelmiks-msi-") as work,
+          probe.virtual_screen() as (display, display_name),
+          wine_session(display_name, prefix) as env):
+        # No desktop entries of the shortcut in this machine's menus.
+        env["WINEDLLOVERRIDES"] += ";winemenubuilder.exe=d"
+        run(Machine(env, prefix, out_dir), display, msi, version, make_msi, exe_dir, native, readme, work)
+    return (f"under Wine: {OLDER_VERSION}, a rebuild of {version} and drelmiks.msi twice each left one "
+            "Apps & features entry, with name, version, publisher and icon; the installed files equal the "
+            "built ones; the Start menu shortcut starts the installed viewer on the installed data, which "
+            "shows the export tool's first screen and first plate; the older version is refused; "
+            "msiexec /x leaves neither folder, shortcut nor entry")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(probe.run_script(__doc__, proof, tools=("wine", "wineserver", "wineboot", "wixl", "msibuild", "icotool"),
+                              verbatim=("version",)))

@@ -8,7 +8,6 @@ whose picture counts no keys for it. A shorter run does the same in the window e
 
 usage: wine_window_click.py DRELMIKS_EXE DRELMIKS_PLATE DATA_DIR OUTPUT_DIR WINEPREFIX"""
 import os
-import subprocess
 import sys
 import tempfile
 
@@ -53,32 +52,19 @@ def check_clicks(display, env, exe, work, pictures, steps, out_dir, scale=1):
         probe.find_window(display, probe.CAPTION, present=False)
 
 
-def main():
-    if len(sys.argv) != 6:
-        print(__doc__.splitlines()[-1], file=sys.stderr)
-        return 2
-    reason = probe.skip_reason(("wine", "wineserver", "wineboot"))
-    if reason:
-        print("skipped: " + reason)
-        return probe.SKIP
-    exe, plate_tool, data_dir, out_dir, prefix = (os.path.abspath(arg) for arg in sys.argv[1:])
+def proof(exe, plate_tool, data_dir, out_dir, prefix):
     os.makedirs(out_dir, exist_ok=True)
     steps, short = bar_clicks.tour(), bar_clicks.short_tour()
-    try:
-        with (tempfile.TemporaryDirectory(prefix="drelmiks-wine-click-") as work,
-              probe.virtual_screen(SCREEN) as (display, display_name),
-              wine_window.wine_session(display_name, prefix) as env):
-            probe.copy_data_files(data_dir, work)
-            check_clicks(display, env, exe, work, export(plate_tool, data_dir, steps), steps, out_dir)
-            check_clicks(display, env, exe, work, export(plate_tool, data_dir, short), short, out_dir, scale=2)
-        print(f"under Wine: {len(steps)} clicks on and beside both bars, and {len(short)} in the window enlarged"
-              " twice, gave the export tool's pictures of their keys; the click on the exit cell ended each run"
-              " with 0")
-        return 0
-    except (probe.Failure, OSError, subprocess.SubprocessError) as failure:
-        print("FAILED: " + str(failure), file=sys.stderr)
-        return 1
+    with (tempfile.TemporaryDirectory(prefix="drelmiks-wine-click-") as work,
+          probe.virtual_screen(SCREEN) as (display, display_name),
+          wine_window.wine_session(display_name, prefix) as env):
+        probe.copy_data_files(data_dir, work)
+        check_clicks(display, env, exe, work, export(plate_tool, data_dir, steps), steps, out_dir)
+        check_clicks(display, env, exe, work, export(plate_tool, data_dir, short), short, out_dir, scale=2)
+    return (f"under Wine: {len(steps)} clicks on and beside both bars, and {len(short)} in the window enlarged"
+            " twice, gave the export tool's pictures of their keys; the click on the exit cell ended each run"
+            " with 0")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(probe.run_script(__doc__, proof, tools=("wine", "wineserver", "wineboot")))
