@@ -13,6 +13,7 @@
 
 #include "ProgramContext.h"
 #include "command_line.h"
+#include "line_ends.h"
 #include "utf16.h"
 #include "win32_window.h"
 
@@ -30,16 +31,6 @@ void BorrowParentConsole() {
     if (std::freopen("CONOUT$", "w", stderr)) SetStdHandle(STD_ERROR_HANDLE, HANDLE(_get_osfhandle(_fileno(stderr))));
 }
 
-// The streams are binary (see main), so Windows' line ends are written here.
-std::string WithWindowsLineEnds(const std::string& text) {
-    std::string lines;
-    for (const char c : text) {
-        if (c == '\n') lines += '\r';
-        lines += c;
-    }
-    return lines;
-}
-
 // Text for the user of the command line: on the console where there is one, else in a box, so
 // a double-clicked shortcut with a bad option does not end without a word. A folder's name in
 // it is UTF-8, as the command line was read.
@@ -49,7 +40,7 @@ void Tell(const std::string& text, bool problem) {
         MessageBoxW(nullptr, WideFromUtf8(text).c_str(), L"drelmiks", MB_OK | (problem ? MB_ICONERROR : MB_ICONINFORMATION));
         return;
     }
-    const std::string lines = WithWindowsLineEnds(text);
+    const std::string lines = WithWindowsLineEnds(text);  // the streams are binary (see main)
     DWORD mode = 0;
     if (GetConsoleMode(GetStdHandle(which), &mode)) {  // a console shows UTF-16 whatever its code page
         const std::wstring wide = WideFromUtf8(lines);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "line_ends.h"
 #include "palette.h"
 #include "win32_keymap.h"
 
@@ -94,11 +95,7 @@ int Height(const RECT& r) { return r.bottom - r.top; }
 void TellOnStandardError(const std::string& text) {
     const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
-    std::string lines;
-    for (const char c : text) {
-        if (c == '\n') lines += '\r';
-        lines += c;
-    }
+    const std::string lines = WithWindowsLineEnds(text);
     DWORD written = 0;
     WriteFile(handle, lines.data(), DWORD(lines.size()), &written, nullptr);
 }

@@ -6,10 +6,10 @@
 // of window pixels. The program declares itself aware of each monitor's DPI (in its manifest),
 // so a window pixel is a pixel of the display: without a --scale the window takes the scale of
 // the monitor's DPI (2 at 200 %) and follows it to a monitor of another DPI; any scale is lowered
-// to what the monitor's work area holds with the frame. Everything happens on the program's thread, inside the calls below;
-// WM_PAINT repaints from the last picture shown, and the key wait sleeps in GetMessage. A press
-// of the left button on the picture is reported at the picture pixel under it; Windows turns a
-// touch or a pen's tap into the same message.
+// to what the monitor's work area holds with the frame. Everything happens on the program's
+// thread, inside the calls below; WM_PAINT repaints from the last picture shown, and the key
+// wait sleeps in GetMessage. A press of the left button on the picture is reported at the
+// picture pixel under it; Windows turns a touch or a pen's tap into the same message.
 #include <optional>
 #include <string>
 #include <vector>
