@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "utf16.h"
+#include "windows_error.h"
 
 namespace {
 
@@ -108,15 +108,7 @@ std::string FileErrorText(int error) {
         case ESPIPE:
         case EMFILE: return std::strerror(error);
     }
-    wchar_t* text = nullptr;
-    const DWORD length =
-        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, DWORD(error), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message(text ? text : L"", length);
-    LocalFree(text);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L'.'))
-        message.pop_back();
-    return message.empty() ? "system error " + std::to_string(error) : Utf8FromWide(message);
+    return WindowsErrorText(DWORD(error));
 }
 
 // Windows' cache reads ahead by itself once it sees reads follow each other.

@@ -10,23 +10,10 @@
 #include <string>
 
 #include "native_path.h"
-#include "utf16.h"
+#include "windows_error.h"
 
 namespace table {
 namespace {
-
-// Windows' text for an error code, in the system's language, without its line end.
-std::string SystemMessage(DWORD code) {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-        reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message(text ? text : L"", length);
-    LocalFree(text);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L'.'))
-        message.pop_back();
-    return message.empty() ? "system error " + std::to_string(code) : Utf8FromWide(message);
-}
 
 // A name for the next temporary file: the process, the time and a count make it unlikely to be
 // taken; CREATE_NEW makes sure it is not.
@@ -56,7 +43,7 @@ bool StagedFile::open(const std::filesystem::path& final, std::string& why) {
     }
     if (handle == INVALID_HANDLE_VALUE) {
         temporary_.clear();
-        why = Utf8FromPath(final.parent_path()) + ": a file cannot be made there: " + SystemMessage(code);
+        why = Utf8FromPath(final.parent_path()) + ": a file cannot be made there: " + WindowsErrorText(code);
         return false;
     }
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
@@ -83,7 +70,7 @@ bool StagedFile::finish(std::string& why) {
     out_ = nullptr;
     if (written && closed) return true;
     why = Utf8FromPath(temporary_) + ": cannot be written to its end: " +
-          SystemMessage(code == ERROR_SUCCESS ? ERROR_WRITE_FAULT : code);
+          WindowsErrorText(code == ERROR_SUCCESS ? ERROR_WRITE_FAULT : code);
     return false;
 }
 
@@ -95,7 +82,7 @@ bool StagedFile::place(bool replace, std::string& why) {
         const DWORD code = GetLastError();
         why = Utf8FromPath(final_) + (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS
                                           ? ": exists; give --force to replace it"
-                                          : ": cannot be put in place: " + SystemMessage(code));
+                                          : ": cannot be put in place: " + WindowsErrorText(code));
         return false;
     }
     placed_ = true;
