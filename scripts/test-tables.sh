@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The tables of drelmiks-table as their users meet them: the checkers' own tests (tests/tables),
 # then the sample set and a garbled set exported and read by the Frictionless JS library and by
-# pandas, sent through LibreOffice Calc (open and save as CSV, headless) and imported back byte
-# for byte, and a value changed in Calc's CSV that the import must refuse with its line and
-# column. Installs what it needs: LibreOffice Calc, pandas, npm (where there is none) and the
+# pandas, sent through LibreOffice Calc (open and save as CSV, headless), which must save both
+# tables back byte for byte, and imported back byte for byte; and a value changed in Calc's CSV
+# that the import must refuse with its line and column. Installs what it needs: LibreOffice Calc, pandas, npm (where there is none) and the
 # locked npm packages of tests/tables. Uses build/drelmiks-table and build/data
 # (scripts/build.sh makes them).
 set -euo pipefail
@@ -91,6 +91,9 @@ for set in sample garbled; do
     /usr/bin/python3 tests/tables/read_with_pandas.py "$tables" --data "$data"
 
   calc_resave "$work/$set/calc" "$tables/daily.csv" "$tables/profiles.csv"
+  for f in daily.csv profiles.csv; do
+    check "$set: $f as Calc saved it, byte for byte" cmp "$tables/$f" "$work/$set/calc/$f"
+  done
   cp "$tables/datapackage.json" "$work/$set/calc/"
   check "$set: the tables Calc saved import" "$table" import "$work/$set/calc" --out "$work/$set/back"
   for f in DRELMIKS.WN1 DRELMIKS.WN2; do
