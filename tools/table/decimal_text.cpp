@@ -100,6 +100,7 @@ std::string ValueText(double value, int scale) {
 
 std::string SpreadsheetNumber(double x) {
     if (x == 0) return "0";
+    // No field reads as these (a text past a double's range is no number), but a cell is text.
     if (!std::isfinite(x)) return std::isnan(x) ? "NaN" : x < 0 ? "-inf" : "inf";
     // Whole numbers below 2^53, each of which a double holds exactly, in all their digits.
     if (x == std::floor(x) && std::fabs(x) < kExactWhole) {
