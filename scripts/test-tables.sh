@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The tables of drelmiks-table as their users meet them: the checkers' own tests (tests/tables),
 # then the sample set and a garbled set exported and read by the Frictionless JS library and by
-# pandas, sent through LibreOffice Calc (open and save as CSV, headless) and imported back byte
-# for byte, and a value changed in Calc's CSV that the import must refuse with its line and
+# pandas, sent through LibreOffice Calc (open and save as CSV, headless), which must save both
+# tables back byte for byte, and imported back byte for byte; every value a real field can spell,
+# the same way; and a value changed in Calc's CSV that the import must refuse with its line and
 # column. Installs what it needs: LibreOffice Calc, pandas, npm (where there is none) and the
 # locked npm packages of tests/tables. Uses build/drelmiks-table and build/data
 # (scripts/build.sh makes them).
@@ -91,12 +92,26 @@ for set in sample garbled; do
     /usr/bin/python3 tests/tables/read_with_pandas.py "$tables" --data "$data"
 
   calc_resave "$work/$set/calc" "$tables/daily.csv" "$tables/profiles.csv"
+  for f in daily.csv profiles.csv; do
+    check "$set: $f as Calc saved it, byte for byte" cmp "$tables/$f" "$work/$set/calc/$f"
+  done
   cp "$tables/datapackage.json" "$work/$set/calc/"
   check "$set: the tables Calc saved import" "$table" import "$work/$set/calc" --out "$work/$set/back"
   for f in DRELMIKS.WN1 DRELMIKS.WN2; do
     check "$set: $f back through Calc byte for byte" cmp "$data/$f" "$work/$set/back/$f"
   done
 done
+
+echo "== Every value a precipitation or drain field can spell, through Calc"
+amounts=$work/amounts
+check "amounts: data set made (tests/tables/make_amounts.py)" \
+  /usr/bin/python3 tests/tables/make_amounts.py build/data "$amounts/data"
+check "amounts: exported" "$table" export --data "$amounts/data" --out "$amounts/tables"
+calc_resave "$amounts/calc" "$amounts/tables/daily.csv"
+check "amounts: daily.csv as Calc saved it, byte for byte" cmp "$amounts/tables/daily.csv" "$amounts/calc/daily.csv"
+cp "$amounts/tables/profiles.csv" "$amounts/tables/datapackage.json" "$amounts/calc/"
+check "amounts: the table Calc saved imports" "$table" import "$amounts/calc" --out "$amounts/back"
+check "amounts: DRELMIKS.WN1 back through Calc byte for byte" cmp "$amounts/data/DRELMIKS.WN1" "$amounts/back/DRELMIKS.WN1"
 
 echo "== A value changed in the sample's daily.csv as Calc saved it, saved by Calc again"
 # Record 10 (line 12), drain_mm_l1 (column 6): 1.5 mm fits the field, 100 mm does not.

@@ -13,6 +13,8 @@ garbling. What is put in:
     ("0012", "12  ", "1.5 ", "+12", "1E3", "-0", "0.07", "9E99"), in the number fields;
   - labels a spreadsheet would change ("0012", "=1+1", "TRUE", "1E3", " 12");
   - level flags other than blank and 9;
+  - precipitation and drain amounts written with exponents, signs, huge and tiny
+    ("1e-3", ".1e9", "-9e9", "1E+2", "9e99"), each at least twice;
   - a partial record of random bytes at the end of each file.
 Only the standard library is used.
 """
@@ -32,6 +34,11 @@ NUMBER_TEXTS = [b"0012", b"12  ", b"1.5 ", b" +12", b" 1E3", b"  -0", b"-012", b
                 b"0.07", b".007", b"1.14", b"9E99", b"1E-9"]
 LABEL_TEXTS = [b"0012", b"=1+1", b"TRUE", b"1E3 ", b"\xe9t\xe9 ", b"-1  ", b"@SUM", b" 12 ", b" 1E3", b" -1 "]
 FLAGS = [b"X", b"0", b"8", b"\x00", b"*"]
+# Real fields (precipitation, drain) as a hand or another program may write them: a spreadsheet
+# writes their cells back in forms of its own unless the table writes them in those forms.
+AMOUNT_FIELDS = [(17, 4)] + [(22 + 5 * i, 4) for i in range(4)]
+AMOUNT_TEXTS = [b"1e-3", b".1e9", b"-9e9", b"1E+2", b"9e99", b"1e-9", b"-.01", b".001", b"9E16", b"1e17",
+                b" 9e9", b"-1e9", b"1.14", b"2e-1", b"-1.5", b"5E-2"]
 
 
 def put(records, size, rng, pos, text):
@@ -67,6 +74,17 @@ def garble(daily, profiles, rng, spots):
     return bytes(daily), bytes(profiles)
 
 
+def put_amounts(daily, rng):
+    """Puts each of AMOUNT_TEXTS twice into a random real field of a random whole record.
+    Apart from garble(), whose draws the fuzz corpus (fuzz/make_corpus.py) keeps."""
+    daily = bytearray(daily)
+    if len(daily) >= DAILY_SIZE:
+        for text in AMOUNT_TEXTS * 2:
+            pos, width = rng.choice(AMOUNT_FIELDS)
+            put(daily, DAILY_SIZE, rng, pos, fit(text, width))
+    return bytes(daily)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("data")
@@ -84,7 +102,9 @@ def main():
         daily = daily[:args.days * DAILY_SIZE]
     if args.profiles is not None:
         profiles = profiles[:args.profiles * PROFILE_SIZE]
-    daily, profiles = garble(daily, profiles, random.Random(args.seed), args.spots)
+    rng = random.Random(args.seed)
+    daily, profiles = garble(daily, profiles, rng, args.spots)
+    daily = put_amounts(daily, rng)
     os.makedirs(args.out, exist_ok=True)
     with open(os.path.join(args.out, "DRELMIKS.WN1"), "wb") as f:
         f.write(daily)

@@ -531,6 +531,71 @@ TEST_F(PlateCsv, HoldsTheWindowsDaysWithTheRecordFieldsInMillimetresAndTheMeanPr
     EXPECT_GE(unobservedDays, 20);
 }
 
+// Whether `text` is well-formed UTF-8: no stray continuation byte, no overlong form, no
+// surrogate, nothing past U+10FFFF.
+bool IsUtf8(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = [&](std::size_t k) { return uint8_t(text[k]); };
+        const uint8_t lead = byte(i);
+        const int length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                           : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+        if (length == 0 || i + std::size_t(length) > text.size()) return false;
+        uint32_t c = length == 1 ? lead : lead & (0x7Fu >> length);
+        for (int k = 1; k < length; ++k) {
+            if ((byte(i + std::size_t(k)) & 0xC0) != 0x80) return false;
+            c = c << 6 | (byte(i + std::size_t(k)) & 0x3F);
+        }
+        if ((length == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) || (length == 4 && (c < 0x10000 || c > 0x10FFFF)))
+            return false;
+        i += std::size_t(length);
+    }
+    return true;
+}
+
+// The records are Windows-1252 and may hold any byte. Their text fields come out as UTF-8, each
+// byte that is no printable character there as \xHH and a backslash as \\; no byte cuts a row.
+TEST_F(PlateCsv, TextFieldsAreEscapedUtf8AndEveryRowKeepsItsColumns) {
+    struct TextCase {
+        std::string label, day, weekday;           // the record's bytes
+        std::string labelCell, dayCell, weekdayCell;  // their cells, unquoted
+    };
+    const std::vector<TextCase> cases = {
+        {std::string("A\0B\0", 4), std::string("\0\0", 2), "MA", "A\\x00B\\x00", "\\x00\\x00", "MA"},
+        {"\xE9t\xE9 ", "01", "\xC4\xD6", "\xC3\xA9t\xC3\xA9 ", "01", "\xC3\x84\xC3\x96"},
+        {"\x80\x81\x9F\xFF", "\x8D\x8F", "\x90\x9D", "\xE2\x82\xAC\\x81\xC5\xB8\xC3\xBF", "\\x8D\\x8F", "\\x90\\x9D"},
+        {"a\"b,", "\",", "\"\"", "a\"b,", "\",", "\"\""},
+        {"\\\x7F\n\r", "\t\x1F", "\xA0\x7E", "\\\\\\x7F\\x0A\\x0D", "\\x09\\x1F", "\xC2\xA0~"},
+    };
+    const int64_t first = 1461;  // the first day of the tool's default plate
+    std::string daily = daily_;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::size_t at = std::size_t(first + int64_t(i)) * kDailyRecordSize;
+        daily.replace(at + kMonthLabel - 1, kMonthLabelWidth, cases[i].label);
+        daily.replace(at + kDayOfMonth - 1, kDayOfMonthWidth, cases[i].day);
+        daily.replace(at + kWeekday - 1, kWeekdayWidth, cases[i].weekday);
+    }
+    testing_support::WriteFile(UNTVOCH0::NAAMVOBAL, daily);
+
+    ASSERT_EQ(RunTool(In("p") + " --csv").status, 0);
+    const std::string csv = ReadFile("p.csv");
+    EXPECT_TRUE(IsUtf8(csv));
+    std::istringstream lines(csv);
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(lines, line);) {
+        rows.push_back(CsvFields(line));
+        EXPECT_EQ(rows.back().size(), 7u + kReadings) << "line " << rows.size() << ": " << line;
+    }
+    ASSERT_EQ(rows.size(), 1u + kWindowDays);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::vector<std::string>& row = rows[i + 1];
+        SCOPED_TRACE("record " + std::to_string(first + int64_t(i)));
+        EXPECT_EQ(row[0], std::to_string(first + int64_t(i)));
+        EXPECT_EQ(row[1], cases[i].labelCell);
+        EXPECT_EQ(row[2], cases[i].dayCell);
+        EXPECT_EQ(row[3], cases[i].weekdayCell);
+    }
+}
+
 // ---- The PNG writer ---------------------------------------------------------------------
 
 // A PNG file as it is stored: its bit depth and palette, and a palette entry a pixel.

@@ -16,6 +16,7 @@
 
 #include "csv.h"
 #include "datapackage.h"
+#include "decimal_text.h"
 #include "fields.h"
 #include "files.h"
 #include "json_value.h"
@@ -405,6 +406,76 @@ TEST(TableContents, AFieldThatIsNotItsUsualWritingKeepsItsTextInRawFields) {
         EXPECT_EQ(cells[std::size_t(column - t.columns.begin())], c.cell) << "\"" << c.text << "\"";
         EXPECT_EQ(raw, c.raw) << "\"" << c.text << "\"";
     }
+}
+
+// LibreOffice Calc reads a number cell and writes it back its own way: 1e-05 as 0.00001, 1e+16
+// as 1E+016. A number cell is written in the form Calc writes, so that a table opened and saved
+// there comes back byte for byte; the import reads every such form as the field's value.
+TEST(TableContents, ANumberCellIsWrittenAsLibreOfficeCalcSavesItBack) {
+    struct NumberCase {
+        int pos;
+        std::string text;  // the field's bytes
+        std::string cell;  // its cell, as Calc 7.4 saves it
+    };
+    const int drain = LysimeterPos(1) + kDrainOffset;
+    const std::vector<NumberCase> cases = {
+        {drain, "1e-3", "0.00001"},
+        {drain, "1e-9", "0.00000000001"},
+        {kPrecipitation, "1e-9", "0.0000000001"},
+        {kPrecipitation, ".001", "0.0001"},
+        {kPrecipitation, "-.01", "-0.001"},
+        {drain, "1.14", "0.0114"},
+        {drain, "-1.5", "-0.015"},
+        {drain, "1E+2", "1"},
+        {kPrecipitation, ".1e9", "10000000"},
+        {kPrecipitation, "-9e9", "-900000000"},
+        {kPrecipitation, "1e15", "100000000000000"},
+        {kPrecipitation, "1e16", "1000000000000000"},
+        {kPrecipitation, "9e16", "9000000000000000"},  // below 2^53: all its digits
+        {kPrecipitation, "1e17", "1E+016"},
+        {drain, "9e99", "9E+097"},
+        {kPrecipitation, "9E99", "9E+098"},
+    };
+    const table::RecordTable& t = table::DailyTable();
+    std::string daily = Daily100();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const NumberCase& c = cases[i];
+        std::string record = daily.substr(i * kDailyRecordSize, kDailyRecordSize);
+        record.replace(std::size_t(c.pos - 1), c.text.size(), c.text);
+        daily.replace(i * kDailyRecordSize, kDailyRecordSize, record);
+        std::vector<std::string> cells;
+        std::string raw;
+        table::RecordCells(t, record, int64_t(i), cells, raw);
+        const std::string name = c.pos == kPrecipitation ? "precipitation_mm" : "drain_mm_l1";
+        const auto column = std::find_if(t.columns.begin(), t.columns.end(),
+                                         [&](const table::Column& col) { return col.name == name; });
+        ASSERT_NE(column, t.columns.end()) << name;
+        EXPECT_EQ(cells[std::size_t(column - t.columns.begin())], c.cell) << "\"" << c.text << "\"";
+    }
+    // Every form comes back as the field it was written from.
+    ExpectRoundTrip({"exponent-written amounts", daily, Profiles40()});
+}
+
+// Calc's forms at their edges, as it saved each value (a whole number a double holds exactly in
+// all its digits up to 2^53; plain decimals from 1e-14 below 1e15, with at most 20 decimals).
+TEST(TableContents, NumbersAreWrittenInCalcsFormAtEveryRange) {
+    const std::vector<std::pair<double, std::string>> cases = {
+        {0.1, "0.1"},
+        {0.30000000000000004, "0.3"},
+        {-1e-14, "-0.00000000000001"},
+        {1.23456789012345e-10, "0.00000000012345678901"},
+        {1e-15, "1E-015"},
+        {-1.5e-20, "-1.5E-020"},
+        {1e-100, "1E-100"},
+        {12345678901234.5, "12345678901234.5"},
+        {999999999999999.9, "1000000000000000"},
+        {1234567890123456, "1234567890123456"},
+        {1000000000000000.5, "1E+015"},
+        {9007199254740992, "9.00719925474099E+015"},
+        {-1.5e16, "-1.5E+016"},
+        {1e300, "1E+300"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(table::SpreadsheetNumber(value), text) << value;
 }
 
 // A spreadsheet keeps 15 significant digits of a number: LibreOffice Calc writes a cell

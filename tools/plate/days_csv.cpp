@@ -8,6 +8,7 @@
 
 #include "file_closer.h"
 #include "ProgramState.h"
+#include "cell_text.h"
 #include "day_fields.h"
 #include "fields.h"
 #include "native_path.h"
@@ -15,11 +16,21 @@
 
 namespace {
 
-// Text fields are quoted, with quotes doubled, so any byte of a record stays one field.
-std::string CsvText(std::string_view text) {
+// A record's text field as a quoted UTF-8 cell. The records are Windows-1252; a byte that is no
+// printable character there (NUL to US, DEL, and the five bytes it leaves unassigned) is written
+// \xHH and a backslash \\, as drelmiks-table writes raw_fields, so every byte can be told back and
+// no byte can end the row. Quotes are doubled.
+std::string CsvText(std::string_view bytes) {
+    std::string text;
+    table::AppendEscaped(text, bytes, '\\');
     std::string out = "\"";
     for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
     return out + "\"";
+}
+
+bool WriteLine(std::FILE* out, std::string line) {
+    line += '\n';
+    return std::fwrite(line.data(), 1, line.size(), out) == line.size();
 }
 
 std::string Number(double value) {
@@ -46,7 +57,7 @@ bool WriteDaysCsv(const std::string& path, int32_t windowStart, int16_t days, co
     std::string header = "record,month,day,weekday,precipitation_mm,drain_mm,free_water_cm";
     for (int k = 0; k < fields::kReadings; ++k)
         header += ",moisture_" + std::to_string(fields::kReadingDepthCm[k]) + "cm";
-    std::fprintf(out.get(), "%s\n", header.c_str());
+    bool written = WriteLine(out.get(), header);
 
     const int16_t pos = fields::LysimeterPos(view.lysimeter);
     F.seek(windowStart);
@@ -71,9 +82,9 @@ bool WriteDaysCsv(const std::string& path, int32_t windowStart, int16_t days, co
         } else {
             line += std::string(fields::kReadings, ',');
         }
-        std::fprintf(out.get(), "%s\n", line.c_str());
+        written = WriteLine(out.get(), line) && written;
     }
-    if (std::fflush(out.get()) != 0) {
+    if (std::fflush(out.get()) != 0 || !written) {
         why = path + ": " + std::strerror(errno);
         return false;
     }

@@ -12,6 +12,15 @@ namespace {
 // Below 10^15 every whole number is exactly a double.
 constexpr int kMaxDigits = 15;
 
+// How LibreOffice Calc writes a number of its General format into a CSV file, as found by
+// saving such files with it: the whole numbers that a double holds exactly (below 2^53) in all
+// their digits; others to 15 significant digits, as plain decimals with at most 20 decimals
+// from 1e-14 up to 1e15, and outside that as d.dddE+xxx with at least three exponent digits.
+constexpr double kExactWhole = 9007199254740992.0;  // 2^53
+constexpr int kSpreadsheetDigits = 15;
+constexpr int kPlainSmallest = -14;  // the decimal exponent of the smallest plain decimal
+constexpr int kMostDecimals = 20;
+
 struct Decimal {
     bool negative = false;
     std::string digits;    // without leading zeros
@@ -86,16 +95,58 @@ std::string UnitsText(int64_t units, int scale) {
 
 std::string ValueText(double value, int scale) {
     if (value == std::floor(value) && std::fabs(value) < 1e15) return UnitsText(int64_t(value), scale);
+    return SpreadsheetNumber(value / scale);
+}
+
+std::string SpreadsheetNumber(double x) {
+    if (x == 0) return "0";
+    // No field reads as these (a text past a double's range is no number), but a cell is text.
+    if (!std::isfinite(x)) return std::isnan(x) ? "NaN" : x < 0 ? "-inf" : "inf";
+    // Whole numbers below 2^53, each of which a double holds exactly, in all their digits.
+    if (x == std::floor(x) && std::fabs(x) < kExactWhole) {
+        char buffer[32];
+        return std::string(UnitsText(int64_t(x), 1, buffer));
+    }
+    // The 15 significant digits of x, rounded once: "d.dddddddddddddde[+-]x".
     char text[40];
 #if defined(__cpp_lib_to_chars)
-    const auto result = std::to_chars(text, text + sizeof text, value / scale, std::chars_format::general, 15);
-    return std::string(text, result.ptr);
+    const std::string_view sci(text, std::size_t(
+        std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, kSpreadsheetDigits - 1).ptr - text));
 #else
-    // A standard library without floating-point to_chars (the browser build's): printf's %.15g
+    // A standard library without floating-point to_chars (the browser build's): printf's %.14e
     // is the same text, in the C locale that the tools never leave.
-    const int length = std::snprintf(text, sizeof text, "%.15g", value / scale);
-    return std::string(text, std::size_t(length));
+    const std::string_view sci(text, std::size_t(std::snprintf(text, sizeof text, "%.*e", kSpreadsheetDigits - 1, x)));
 #endif
+    const bool negative = sci[0] == '-';
+    const std::size_t e = sci.find('e');
+    std::string digits;
+    for (std::size_t i = negative ? 1 : 0; i < e; ++i)
+        if (sci[i] != '.') digits += sci[i];
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    const int exponent = std::atoi(std::string(sci.substr(e + 1)).c_str());
+
+    std::string out = negative ? "-" : "";
+    if (exponent < kPlainSmallest || std::fabs(x) >= 1e15) {
+        // d.ddd, E, the exponent's sign and at least three of its digits: 1E+016, -1.5E-020.
+        out += digits[0];
+        if (digits.size() > 1) out += "." + digits.substr(1);
+        char tail[16];
+        std::snprintf(tail, sizeof tail, "E%c%03d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+        return out + tail;
+    }
+    const int decimals = int(digits.size()) - 1 - exponent;
+    if (decimals > kMostDecimals) {
+        // Fewer decimals than significant digits allow: rounded again, at the last decimal.
+        char fixed[64];
+        std::snprintf(fixed, sizeof fixed, "%.*f", kMostDecimals, std::fabs(x));
+        std::string plain(fixed);
+        while (plain.back() == '0') plain.pop_back();
+        if (plain.back() == '.') plain.pop_back();
+        return plain == "0" ? "0" : out + plain;
+    }
+    if (exponent < 0) return out + "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
+    if (decimals <= 0) return out + digits + std::string(std::size_t(-decimals), '0');
+    return out + digits.substr(0, std::size_t(exponent) + 1) + "." + digits.substr(std::size_t(exponent) + 1);
 }
 
 std::optional<int64_t> ReadUnits(std::string_view cell, int scale) {
