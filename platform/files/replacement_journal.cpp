@@ -10,11 +10,25 @@ namespace {
 
 constexpr int64_t kMaxJournalBytes = 1 << 16;
 
-bool Known(const std::vector<std::string>& known, const std::string& name) {
+bool Known(const std::string& name) {
+    const std::vector<std::string>& known = ReplacedNames();
     return std::find(known.begin(), known.end(), name) != known.end();
 }
 
 }  // namespace
+
+const std::vector<std::string>& ReplacedNames() {
+    static const std::vector<std::string> names = {"DRELMIKS.WN1", "DRELMIKS.WN2", "daily.csv", "profiles.csv",
+                                                   "datapackage.json"};
+    return names;
+}
+
+std::string FinalNames(const std::vector<JournalEntry>& entries) {
+    std::string names;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == entries.size() ? " and " : ", ") + entries[i].final;
+    return names;
+}
 
 std::string BackupName(const std::string& final) { return "." + final + ".old"; }
 std::string StagedPrefix(const std::string& final) { return "." + final + ".new"; }
@@ -26,8 +40,7 @@ std::string JournalText(const std::vector<JournalEntry>& entries) {
     return text;
 }
 
-std::optional<std::vector<JournalEntry>> ParseJournal(const std::string& text, const std::vector<std::string>& known,
-                                                      std::string& why) {
+std::optional<std::vector<JournalEntry>> ParseJournal(const std::string& text, std::string& why) {
     std::vector<JournalEntry> entries;
     std::istringstream lines(text);
     std::string line;
@@ -39,7 +52,7 @@ std::optional<std::vector<JournalEntry>> ParseJournal(const std::string& text, c
         JournalEntry e;
         words >> how >> e.final >> e.backup >> e.staged;
         const std::string prefix = StagedPrefix(e.final);
-        const bool named = Known(known, e.final) && e.staged.size() > prefix.size() &&
+        const bool named = Known(e.final) && e.staged.size() > prefix.size() &&
                            e.staged.compare(0, prefix.size(), prefix) == 0 &&
                            e.staged.find_first_of("/\\", prefix.size()) == std::string::npos;
         e.existed = how == "replace";
@@ -66,8 +79,7 @@ bool HasJournal(const std::filesystem::path& dir) {
     return std::filesystem::exists(std::filesystem::symlink_status(dir / kJournalName, error));
 }
 
-std::optional<std::vector<JournalEntry>> ReadJournal(const std::filesystem::path& dir,
-                                                     const std::vector<std::string>& known, std::string& why) {
+std::optional<std::vector<JournalEntry>> ReadJournal(const std::filesystem::path& dir, std::string& why) {
     int64_t size = 0;
     int error = 0;
     const int fd = OpenRegularFile(dir / kJournalName, size, error);
@@ -83,7 +95,7 @@ std::optional<std::vector<JournalEntry>> ReadJournal(const std::filesystem::path
         return std::nullopt;
     }
     text.resize(std::size_t(got));
-    return ParseJournal(text, known, why);
+    return ParseJournal(text, why);
 }
 
 }  // namespace replacement

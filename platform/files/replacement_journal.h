@@ -26,6 +26,10 @@ struct JournalEntry {
     std::string staged;  // where the new file is written
 };
 
+// Every name drelmiks-table replaces in a folder: the two record files and the three tables.
+// A journal names no other final.
+const std::vector<std::string>& ReplacedNames();
+
 // The names a replacement of `final` uses beside it: its backup, and the beginning of the name
 // of every staged file of it (a unique ending follows).
 std::string BackupName(const std::string& final);
@@ -33,17 +37,18 @@ std::string StagedPrefix(const std::string& final);
 
 std::string JournalText(const std::vector<JournalEntry>& entries);
 
-// The entries of a journal's text; nullopt with the reason when it is not one. Only the finals in
-// `known` are accepted, and their backups and staged files only under the names above, so that a
-// damaged or foreign journal can never name another file to be moved or removed.
-std::optional<std::vector<JournalEntry>> ParseJournal(const std::string& text, const std::vector<std::string>& known,
-                                                      std::string& why);
+// The entries of a journal's text; nullopt with the reason when it is not one. Only the finals of
+// ReplacedNames() are accepted, and their backups and staged files only under the names above,
+// so that a damaged or foreign journal can never name another file to be moved or removed.
+std::optional<std::vector<JournalEntry>> ParseJournal(const std::string& text, std::string& why);
 
 // Whether `dir` holds a journal: a file (or anything else) of the journal's name.
 bool HasJournal(const std::filesystem::path& dir);
 
 // Reads the journal in `dir`; nullopt with the reason when it cannot be read or parsed.
-std::optional<std::vector<JournalEntry>> ReadJournal(const std::filesystem::path& dir,
-                                                     const std::vector<std::string>& known, std::string& why);
+std::optional<std::vector<JournalEntry>> ReadJournal(const std::filesystem::path& dir, std::string& why);
+
+// "DRELMIKS.WN1 and DRELMIKS.WN2": the finals of a journal, for a message.
+std::string FinalNames(const std::vector<JournalEntry>& entries);
 
 }  // namespace replacement

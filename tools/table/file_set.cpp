@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "fields.h"
 #include "native_path.h"
 #include "stop_signals.h"
 
@@ -23,13 +22,6 @@ bool Exists(const fs::path& path) {
 bool SameFile(const fs::path& a, const fs::path& b) {
     std::error_code error;
     return fs::equivalent(a, b, error);
-}
-
-std::string Names(const std::vector<JournalEntry>& entries) {
-    std::string names;
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        names += (i == 0 ? "" : i + 1 == entries.size() ? " and " : ", ") + entries[i].final;
-    return names;
 }
 
 // Puts the old files of `entries` back in `dir` and removes the new ones, then the journal. Each
@@ -71,7 +63,7 @@ bool MatchesLeftover(const std::string& name) {
         return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0;
     };
     if (startsWith(StagedPrefix(kJournalName))) return true;
-    for (const std::string& final : ReplacedNames()) {
+    for (const std::string& final : replacement::ReplacedNames()) {
         if (name == BackupName(final) || startsWith(StagedPrefix(final))) return true;
         // The temporary names of earlier versions: ".DRELMIKS.WN1.AbC123".
         const std::string old = "." + final + ".";
@@ -86,12 +78,6 @@ bool MatchesLeftover(const std::string& name) {
 
 }  // namespace
 
-const std::vector<std::string>& ReplacedNames() {
-    static const std::vector<std::string> names = {fields::kDailyFileName, fields::kProfileFileName, "daily.csv",
-                                                   "profiles.csv", "datapackage.json"};
-    return names;
-}
-
 FileSet::FileSet(fs::path dir, std::vector<std::string> finals)
     : dir_(std::move(dir)), finals_(std::move(finals)), files_(finals_.size()) {}
 
@@ -105,7 +91,7 @@ bool FileSet::undo(const std::vector<JournalEntry>& entries) {
                      " is left, and the next drelmiks-table run restores the old files";
         return false;
     }
-    aftermath_ = touched ? Names(entries) + " are as they were before" : "nothing was written";
+    aftermath_ = touched ? replacement::FinalNames(entries) + " are as they were before" : "nothing was written";
     return true;
 }
 
@@ -200,7 +186,7 @@ bool RecoverFolder(const fs::path& dir, std::string& told, std::string& why) {
     if (!fs::is_directory(dir, error)) return true;
     if (replacement::HasJournal(dir)) {
         std::string problem;
-        const auto entries = replacement::ReadJournal(dir, ReplacedNames(), problem);
+        const auto entries = replacement::ReadJournal(dir, problem);
         if (!entries) {
             why = Utf8FromPath(dir / kJournalName) + ": an interrupted replacement whose journal cannot be read (" +
                   problem + "); nothing is written there until the files are checked and it is removed";
@@ -211,7 +197,7 @@ bool RecoverFolder(const fs::path& dir, std::string& told, std::string& why) {
             why = "an interrupted replacement in " + Utf8FromPath(dir) + " cannot be undone: " + problem;
             return false;
         }
-        told = Utf8FromPath(dir) + ": a replacement of " + Names(*entries) +
+        told = Utf8FromPath(dir) + ": a replacement of " + replacement::FinalNames(*entries) +
                " was interrupted; undone, the folder holds the files it held before";
         return true;
     }

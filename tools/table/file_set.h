@@ -43,9 +43,6 @@ private:
     std::string aftermath_ = "nothing was written";
 };
 
-// Every name drelmiks-table replaces in a folder: the record files and the tables.
-const std::vector<std::string>& ReplacedNames();
-
 // Before a run writes into `dir`: undoes a replacement a process left unfinished (a journal
 // there), or removes the staged files and backups one left. What it did goes in `told`, one line
 // without its end, empty when there was nothing; false with the reason where the folder cannot
