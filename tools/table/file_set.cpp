@@ -38,11 +38,13 @@ bool Undo(const fs::path& dir, const std::vector<JournalEntry>& entries, bool& t
         if (e.existed) {
             // The backup is there from the journal's beginning until the old file is back; where
             // it is gone, the final name holds the old file.
-            if (Exists(backup)) {
-                if (!SameFile(backup, final)) touched = true;
-                // A rename between two names of one file does nothing, so the backup may stay.
+            if (Exists(backup) && SameFile(backup, final)) {
+                // The final name still holds the old file: its second name may go, and where it
+                // cannot (a folder where only the file's owner removes it), the next run tries.
+                RemoveFile(backup, problem);
+            } else if (Exists(backup)) {
+                touched = true;
                 if (!RenameOver(backup, final, problem)) return failed(final, "the old file cannot be put back");
-                if (!RemoveFile(backup, problem)) return failed(backup, "cannot be removed");
             }
         } else if (Exists(final) && (!Exists(staged) || SameFile(final, staged))) {
             // The final name holds the new file; a file made there by another program meanwhile
