@@ -67,13 +67,19 @@ bool MatchesLeftover(const std::string& name) {
     if (startsWith(StagedPrefix(kJournalName))) return true;
     for (const std::string& final : replacement::ReplacedNames()) {
         if (name == BackupName(final) || startsWith(StagedPrefix(final))) return true;
-        // The temporary names of earlier versions: ".DRELMIKS.WN1.AbC123".
+        // The temporary names of earlier versions: ".DRELMIKS.WN1.AbC123", six random letters
+        // and digits. Six that spell a word (".DRELMIKS.WN1.backup", "Backup", "BACKUP") may be
+        // a person's own copy and stay.
         const std::string old = "." + final + ".";
-        if (startsWith(old) && name.size() == old.size() + 6 &&
-            std::all_of(name.begin() + std::ptrdiff_t(old.size()), name.end(), [](char c) {
-                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-            }))
-            return true;
+        if (!startsWith(old) || name.size() != old.size() + 6) continue;
+        const std::string ending = name.substr(old.size());
+        const auto count = [&](bool (*is)(char)) { return std::count_if(ending.begin(), ending.end(), is); };
+        const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+        const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        const long lowers = count(lower), uppers = count(upper), digits = count(digit);
+        const bool word = digits == 0 && (uppers == 0 || lowers == 0 || (uppers == 1 && upper(ending[0])));
+        if (lowers + uppers + digits == 6 && !word) return true;
     }
     return false;
 }

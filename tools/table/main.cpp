@@ -182,8 +182,10 @@ int main(int argc, char** argv) {
                                               std::ref(progress), why, &aftermath);
         table::ReleaseStopSignals();
         if (const int signal = table::StopSignal())
-            return Stopped(signal, done ? "the new tables were in place already" : aftermath);
-        return done ? 0 : Refuse(why + "; " + aftermath);
+            return Stopped(signal, done ? "the new tables were in place already"
+                                        : aftermath.empty() ? "nothing was written" : aftermath);
+        // A data file that cannot be read stops the export before it makes any file.
+        return done ? 0 : Refuse(aftermath.empty() ? why : why + "; " + aftermath);
     }
     table::ImportResult result;
     const bool done =
