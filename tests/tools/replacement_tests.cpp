@@ -207,10 +207,12 @@ TEST(TableReplacement, TheNextRunUndoesAnInterruptedReplacementOrRemovesWhatOneL
              for (const char* ours : {".DRELMIKS.WN1.old", ".DRELMIKS.WN2.new.q1w2e3", ".DRELMIKS.WN1.AbC123",
                                       "..drelmiks-replacement.new.r4t5y6"})
                  WriteFile(fs::path("data") / ours, "left");
-             WriteFile("data/.DRELMIKS.WN1.notours", "kept");
+             // Not names of ours, or six letters that spell a word: a person's own copies.
+             for (const char* theirs : {".DRELMIKS.WN1.notours", ".DRELMIKS.WN1.backup", ".DRELMIKS.WN2.Backup"})
+                 WriteFile(fs::path("data") / theirs, "kept");
          },
          "drelmiks-table: data: removed 4 files that an interrupted run left\n", 2,
-         {".DRELMIKS.WN1.notours", kDailyFileName, kProfileFileName}},
+         {".DRELMIKS.WN1.backup", ".DRELMIKS.WN1.notours", ".DRELMIKS.WN2.Backup", kDailyFileName, kProfileFileName}},
         {"a journal that is no journal: nothing is touched",
          [] {
              fs::create_directory("data");
