@@ -32,3 +32,12 @@ add_test(NAME RealWindow.ClicksOnTheBarsEqualTheirKeysUnderXvfb
           ${CMAKE_BINARY_DIR}/test-output)
 set_tests_properties(RealWindow.ClicksOnTheBarsEqualTheirKeysUnderXvfb
   PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+# drelmiks-table's import and export with each file-system call they make failing in turn, and
+# killed at each, through strace; it skips itself without strace.
+add_dependencies(test_faults drelmiks-table drelmiks-check)
+add_test(NAME ReplacementFaults.EveryFailingOrKilledCallLeavesTheOldOrTheNewFiles
+  COMMAND ${WINDOW_PROBE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/replacement_faults.py
+          $<TARGET_FILE:drelmiks-table> $<TARGET_FILE:drelmiks-check> ${CMAKE_BINARY_DIR}/data
+          ${CMAKE_BINARY_DIR}/test-output/replacement-faults)
+set_tests_properties(ReplacementFaults.EveryFailingOrKilledCallLeavesTheOldOrTheNewFiles
+  PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "file_set.h"
 #include "files.h"
 #include "native_path.h"
 #include "staged_file.h"
@@ -56,7 +57,8 @@ TEST(Win32StagedFile, PlacesTheWholeFileOrRefusesAnExistingOneUnlessToldToReplac
             // Until it is placed, only the temporary file holds the new bytes.
             EXPECT_EQ(FolderNames(dir.path()).size(), c.before ? 2u : 1u);
             EXPECT_EQ(file.place(c.replace, why), c.placed);
-            table::SyncFolder(dir.path());
+            std::string problem;
+            table::SyncFolder(dir.path(), problem);
         }
         EXPECT_EQ(ReadFile(final), c.after);
         EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"DRELMIKS.WN1"});
@@ -110,6 +112,41 @@ TEST(Win32StagedFile, AFolderThatIsMissingIsNamedInTheReason) {
     table::StagedFile file;
     EXPECT_FALSE(file.open(dir.path() / "missing" / "DRELMIKS.WN1", why));
     EXPECT_EQ(why.rfind(Utf8FromPath(dir.path() / "missing") + ": a file cannot be made there: ", 0), 0u) << why;
+}
+
+// The set of files over Win32 calls: a commit replaces the pair and leaves nothing else; a
+// replacement cut short after the first rename (its old file kept under a hard link, the second
+// not yet backed up) is undone by the next run.
+TEST(Win32StagedFile, AFileSetReplacesThePairAndTheNextRunUndoesAnInterruptedOne) {
+    ScopedWorkDir dir;
+    const fs::path daily = dir.path() / "DRELMIKS.WN1", profiles = dir.path() / "DRELMIKS.WN2";
+    WriteFile(daily, "old daily");
+    WriteFile(profiles, "old profiles");
+    std::string why;
+    {
+        table::FileSet set(dir.path(), {"DRELMIKS.WN1", "DRELMIKS.WN2"});
+        ASSERT_TRUE(set.stage(0, why) && set.stage(1, why)) << why;
+        ASSERT_TRUE(set.file(0).write("new daily") && set.file(1).write("new profiles"));
+        ASSERT_TRUE(set.file(0).finish(why) && set.file(1).finish(why)) << why;
+        ASSERT_TRUE(set.commit(true, why)) << why;
+    }
+    EXPECT_EQ(ReadFile(daily), "new daily");
+    EXPECT_EQ(ReadFile(profiles), "new profiles");
+    EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"DRELMIKS.WN1", "DRELMIKS.WN2"}));
+
+    fs::create_hard_link(daily, dir.path() / ".DRELMIKS.WN1.old");
+    WriteFile(dir.path() / ".DRELMIKS.WN1.new.a1", "newer daily");
+    fs::rename(dir.path() / ".DRELMIKS.WN1.new.a1", daily);
+    WriteFile(dir.path() / ".DRELMIKS.WN2.new.b2", "newer profiles");
+    WriteFile(dir.path() / ".drelmiks-replacement",
+              "replace DRELMIKS.WN1 .DRELMIKS.WN1.old .DRELMIKS.WN1.new.a1\n"
+              "replace DRELMIKS.WN2 .DRELMIKS.WN2.old .DRELMIKS.WN2.new.b2\n");
+    std::string told;
+    ASSERT_TRUE(table::RecoverFolder(dir.path(), told, why)) << why;
+    EXPECT_NE(told.find("was interrupted; undone"), std::string::npos) << told;
+    EXPECT_EQ(ReadFile(daily), "new daily");
+    EXPECT_EQ(ReadFile(profiles), "new profiles");
+    EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"DRELMIKS.WN1", "DRELMIKS.WN2"}));
 }
 
 }  // namespace

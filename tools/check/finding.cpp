@@ -1,6 +1,7 @@
 #include "finding.h"
 
 #include "fields.h"
+#include "replacement_journal.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ struct KindText {
 };
 
 constexpr KindText kKindTexts[kFindingKinds] = {
+    {replacement::kJournalName, "a replacement by drelmiks-table was interrupted"},
     {kDailyFileName, "fewer records than the days of a plate"},
     {kDailyFileName, "partial record at the end"},
     {kDailyFileName, "day of month, not a day from 01 to 31"},

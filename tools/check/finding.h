@@ -9,6 +9,7 @@
 // file repeats the same few kinds millions of times, so the report lists the first findings of
 // each kind and counts the rest.
 enum class FindingKind {
+    kReplacementInterrupted,  // a journal of drelmiks-table in the folder: the files may be a mix
     kTooFewDays,
     kDailyPartialRecord,
     kDayNotADay,

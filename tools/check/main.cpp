@@ -1,7 +1,8 @@
 // drelmiks-check [--data DIR | DIR]: checks DRELMIKS.WN1 and DRELMIKS.WN2 in DIR (default: the
 // working directory) and prints one line per finding, the first few of each kind, then how many
 // more of each kind there were. Exit status 0 when clean, 1 with findings, 2 when the command
-// line is refused or a file is missing or cannot be read.
+// line is refused or a file is missing or cannot be read. A replacement of the files that
+// drelmiks-table did not end is a finding of its own, and then the files are not checked.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "fields.h"
 #include "native_path.h"
 #include "program_start.h"
+#include "replacement_journal.h"
 
 namespace {
 
@@ -70,6 +72,20 @@ int main(int argc, char** argv) {
     if (const int* status = std::get_if<int>(&start)) return *status;
     const std::filesystem::path dir = PathFromUtf8(std::get<CheckerOptions>(start).dataDir);
     std::string problem;
+    // A replacement that drelmiks-table began and did not end leaves a journal: the files may be
+    // half old and half new, a pair that never was, so they are not checked as a data set.
+    if (replacement::HasJournal(dir)) {
+        const auto entries = replacement::ReadJournal(dir, problem);
+        Finding f{FindingKind::kReplacementInterrupted, replacement::kJournalName};
+        f.problem = entries ? "a replacement of " + replacement::FinalNames(*entries) +
+                                  " by drelmiks-table was interrupted; the files may be a mix of old and new "
+                                  "ones and are not checked; the next drelmiks-table run into this folder "
+                                  "puts the old ones back"
+                            : "a replacement by drelmiks-table was interrupted, and its journal cannot be read (" +
+                                  problem + "); the files are not checked";
+        std::printf("%s\n", FormatFinding(f).c_str());
+        return 1;
+    }
     const std::unique_ptr<DataFile> daily = DataFile::Open(dir / fields::kDailyFileName, problem);
     if (!daily) return CannotRead(dir / fields::kDailyFileName, problem);
     const std::unique_ptr<DataFile> profiles = DataFile::Open(dir / fields::kProfileFileName, problem);

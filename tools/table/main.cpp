@@ -17,9 +17,11 @@
 #include "command_line_reader.h"
 #include "data_check.h"
 #include "data_file.h"
+#include "file_set.h"
 #include "fields.h"
 #include "native_path.h"
 #include "program_start.h"
+#include "stop_signals.h"
 #include "table_export.h"
 #include "table_import.h"
 
@@ -137,6 +139,13 @@ int Refuse(const std::string& why) {
     return kUsageStatus;
 }
 
+// After SIGINT or SIGTERM: what the folder holds, and the status a shell gives a program the
+// signal ended.
+int Stopped(int signal, const std::string& aftermath) {
+    std::fprintf(stderr, "drelmiks-table: interrupted by %s; %s\n", table::StopSignalName(signal), aftermath.c_str());
+    return 128 + signal;
+}
+
 // The new files, checked as drelmiks-check checks them.
 void CheckWritten(const fs::path& dir) {
     std::string problem;
@@ -161,15 +170,30 @@ int main(int argc, char** argv) {
     const auto start = ReadProgramOptions<TableOptions>(kTexts, ProgramArguments(argc, argv), ParseTableOptions, TellOnStandardStreams);
     if (const int* status = std::get_if<int>(&start)) return *status;
     const TableOptions& options = std::get<TableOptions>(start);
-    std::string why;
+    std::string why, told;
+    // A replacement a killed run left in the folder is undone before anything else is done.
+    if (!table::RecoverFolder(PathFromUtf8(options.outDir), told, why)) return Refuse(why);
+    if (!told.empty()) std::fprintf(stderr, "drelmiks-table: %s\n", told.c_str());
+    table::CatchStopSignals();
     if (options.exporting) {
         TerminalProgress progress;
-        const bool done = table::ExportTables(PathFromUtf8(options.dataDir), PathFromUtf8(options.outDir), std::ref(progress), why);
-        return done ? 0 : Refuse(why);
+        std::string aftermath;
+        const bool done = table::ExportTables(PathFromUtf8(options.dataDir), PathFromUtf8(options.outDir),
+                                              std::ref(progress), why, &aftermath);
+        table::ReleaseStopSignals();
+        if (const int signal = table::StopSignal())
+            return Stopped(signal, done ? "the new tables were in place already"
+                                        : aftermath.empty() ? "nothing was written" : aftermath);
+        // A data file that cannot be read stops the export before it makes any file.
+        return done ? 0 : Refuse(aftermath.empty() ? why : why + "; " + aftermath);
     }
     table::ImportResult result;
-    if (!table::ImportTables(PathFromUtf8(options.tableDir), PathFromUtf8(options.outDir), options.force, result, why))
-        return Refuse(why + "; nothing was written");
+    const bool done =
+        table::ImportTables(PathFromUtf8(options.tableDir), PathFromUtf8(options.outDir), options.force, result, why);
+    table::ReleaseStopSignals();
+    if (const int signal = table::StopSignal())
+        return Stopped(signal, done ? "the new record files were in place already" : result.aftermath);
+    if (!done) return Refuse(why + "; " + result.aftermath);
     const fs::path out = PathFromUtf8(options.outDir);
     std::printf("wrote %s (%lld records) and %s (%lld records)\n", Utf8FromPath(out / fields::kDailyFileName).c_str(),
                 (long long)result.dailyRecords, Utf8FromPath(out / fields::kProfileFileName).c_str(),

@@ -8,23 +8,52 @@
 #include <cerrno>
 #include <cstring>
 
-namespace table {
+#include "replacement_journal.h"
 
-StagedFile::~StagedFile() {
+namespace table {
+namespace {
+
+// The mode a new file gets: 0666 less the umask, which can only be read by setting it.
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+std::string Problem() { return std::strerror(errno); }
+
+}  // namespace
+
+StagedFile::~StagedFile() { drop(); }
+
+void StagedFile::drop() {
     if (out_) std::fclose(out_);
+    out_ = nullptr;
     if (!temporary_.empty() && !placed_) ::unlink(temporary_.c_str());
+    temporary_.clear();
+    placed_ = false;
 }
 
 bool StagedFile::open(const std::filesystem::path& final, std::string& why) {
+    drop();
     final_ = final;
-    std::string pattern = (final.parent_path() / ("." + final.filename().string() + ".XXXXXX")).string();
+    std::string pattern =
+        (final.parent_path() / (replacement::StagedPrefix(final.filename().string()) + ".XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
-        why = final.parent_path().string() + ": a file cannot be made there: " + std::strerror(errno);
+        why = final.parent_path().string() + ": a file cannot be made there: " + Problem();
         return false;
     }
     temporary_ = pattern;
-    ::fchmod(fd, 0644);
+    // A replaced regular file keeps its mode; a symbolic link or a new name gets the umask's.
+    struct stat old {};
+    const mode_t mode =
+        ::lstat(final.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? old.st_mode & 07777 : NewFileMode();
+    if (::fchmod(fd, mode) != 0) {
+        why = temporary_.string() + ": its mode cannot be set: " + Problem();
+        ::close(fd);
+        return false;
+    }
     out_ = ::fdopen(fd, "wb");
     if (!out_) {
         ::close(fd);
@@ -39,11 +68,13 @@ bool StagedFile::write(std::string_view bytes) {
 }
 
 bool StagedFile::finish(std::string& why) {
+    errno = 0;
     const bool written = std::fflush(out_) == 0 && !std::ferror(out_) && ::fsync(::fileno(out_)) == 0;
+    const int error = errno;
     const bool closed = std::fclose(out_) == 0;
     out_ = nullptr;
     if (written && closed) return true;
-    why = temporary_.string() + ": cannot be written to its end: " + std::strerror(errno);
+    why = temporary_.string() + ": cannot be written to its end: " + std::strerror(error ? error : errno);
     return false;
 }
 
@@ -58,7 +89,7 @@ bool StagedFile::place(bool replace, std::string& why) {
         if (result != 0 && errno != EEXIST) {
             // A file system without links: look, then rename.
             std::error_code error;
-            result = std::filesystem::exists(final_, error) ? (errno = EEXIST, -1)
+            result = std::filesystem::exists(std::filesystem::symlink_status(final_, error)) ? (errno = EEXIST, -1)
                                                             : ::rename(temporary_.c_str(), final_.c_str());
         } else if (result == 0) {
             ::unlink(temporary_.c_str());
@@ -66,18 +97,39 @@ bool StagedFile::place(bool replace, std::string& why) {
     }
     if (result != 0) {
         why = final_.string() + (errno == EEXIST ? ": exists; give --force to replace it"
-                                                 : ": cannot be put in place: " + std::string(std::strerror(errno)));
+                                                 : ": cannot be put in place: " + Problem());
         return false;
     }
     placed_ = true;
     return true;
 }
 
-void SyncFolder(const std::filesystem::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+bool LinkFile(const std::filesystem::path& from, const std::filesystem::path& to, bool& unsupported,
+              std::string& problem) {
+    if (::link(from.c_str(), to.c_str()) == 0) return true;
+    unsupported = errno == EPERM || errno == EOPNOTSUPP || errno == EXDEV || errno == EMLINK || errno == ENOSYS;
+    problem = Problem();
+    return false;
+}
+
+bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to, std::string& problem) {
+    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    problem = Problem();
+    return false;
+}
+
+bool RemoveFile(const std::filesystem::path& path, std::string& problem) {
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    problem = Problem();
+    return false;
+}
+
+bool SyncFolder(const std::filesystem::path& dir, std::string& problem) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (!synced) problem = Problem();
+    if (fd >= 0) ::close(fd);
+    return synced;
 }
 
 }  // namespace table

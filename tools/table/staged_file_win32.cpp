@@ -1,6 +1,7 @@
-// The Windows side of staged_file.h: the temporary file is made with CreateFileW under a name
-// no other file has, written through the C runtime's stream, flushed to the disk with
-// FlushFileBuffers and put in place with MoveFileExW.
+// The Windows side of staged_file.h: the staged file is made with CreateFileW under a name no
+// other file has, written through the C runtime's stream, flushed to the disk with
+// FlushFileBuffers and put in place with MoveFileExW; backups are made with CreateHardLinkW.
+// Windows keeps no mode bits beyond read-only, which a new file does not have.
 #include "staged_file.h"
 
 #include <windows.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "native_path.h"
+#include "replacement_journal.h"
 #include "windows_error.h"
 
 namespace table {
@@ -22,17 +24,24 @@ std::wstring TemporaryName(const std::filesystem::path& final, unsigned attempt)
     const unsigned long long stamp = GetTickCount64() ^ (unsigned long long)GetCurrentProcessId() << 32;
     wchar_t suffix[40];
     swprintf(suffix, sizeof suffix / sizeof suffix[0], L".%llx%x", stamp, made++ * 131u + attempt);
-    return (final.parent_path() / (L"." + final.filename().native() + suffix)).native();
+    return (final.parent_path() / (PathFromUtf8(replacement::StagedPrefix(Utf8FromPath(final.filename()))).native() + suffix))
+        .native();
 }
 
 }  // namespace
 
-StagedFile::~StagedFile() {
+StagedFile::~StagedFile() { drop(); }
+
+void StagedFile::drop() {
     if (out_) std::fclose(out_);
+    out_ = nullptr;
     if (!temporary_.empty() && !placed_) DeleteFileW(temporary_.c_str());
+    temporary_.clear();
+    placed_ = false;
 }
 
 bool StagedFile::open(const std::filesystem::path& final, std::string& why) {
+    drop();
     final_ = final;
     HANDLE handle = INVALID_HANDLE_VALUE;
     DWORD code = ERROR_FILE_EXISTS;
@@ -89,8 +98,33 @@ bool StagedFile::place(bool replace, std::string& why) {
     return true;
 }
 
+bool LinkFile(const std::filesystem::path& from, const std::filesystem::path& to, bool& unsupported,
+              std::string& problem) {
+    if (CreateHardLinkW(to.c_str(), from.c_str(), nullptr)) return true;
+    const DWORD code = GetLastError();
+    // FAT and network shares without links say so with these.
+    unsupported = code == ERROR_INVALID_FUNCTION || code == ERROR_NOT_SUPPORTED || code == ERROR_NOT_SAME_DEVICE ||
+                  code == ERROR_TOO_MANY_LINKS;
+    problem = WindowsErrorText(code);
+    return false;
+}
+
+bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to, std::string& problem) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    problem = WindowsErrorText(GetLastError());
+    return false;
+}
+
+bool RemoveFile(const std::filesystem::path& path, std::string& problem) {
+    if (DeleteFileW(path.c_str())) return true;
+    const DWORD code = GetLastError();
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return true;
+    problem = WindowsErrorText(code);
+    return false;
+}
+
 // MOVEFILE_WRITE_THROUGH returns only once the move is on the disk, and Windows has no call
 // that flushes a folder's entries: there is nothing left to wait for.
-void SyncFolder(const std::filesystem::path&) {}
+bool SyncFolder(const std::filesystem::path&, std::string&) { return true; }
 
 }  // namespace table

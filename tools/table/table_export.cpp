@@ -9,12 +9,13 @@
 #include "csv.h"
 #include "data_file.h"
 #include "datapackage.h"
-#include "file_closer.h"
+#include "file_set.h"
 #include "native_path.h"
 #include "record_table.h"
 #include "row_codec.h"
 #include "calendar.h"
 #include "sample_data.h"
+#include "stop_signals.h"
 
 namespace table {
 
@@ -62,13 +63,20 @@ struct KeyColumns {
     }
 };
 
-// Writes one table; with `raw` false it stops at the first record that needs raw_fields and
-// tells so in facts.raw, for the caller to write the table again with the column.
-bool WriteTable(Source& source, const fs::path& csvPath, bool raw, int64_t otherRecords, int64_t& doneBytes,
-                int64_t totalBytes, const ExportProgress& progress, TableFacts& facts, std::string& why) {
+// Writes one table into its staged file, opened here from its start; with `raw` false it stops
+// at the first record that needs raw_fields and tells so in facts.raw, for the caller to write
+// the table again with the column.
+bool WriteTable(Source& source, FileSet& files, std::size_t index, bool raw,
+                int64_t otherRecords, int64_t& doneBytes, int64_t totalBytes, const ExportProgress& progress,
+                TableFacts& facts, std::string& why) {
     const RecordTable& t = *facts.table;
-    std::unique_ptr<std::FILE, FileCloser> out(OpenFile(csvPath, "wb"));
-    if (!out) return Fail(why, csvPath, "cannot be written");
+    if (!files.stage(index, why)) return false;
+    StagedFile& out = files.file(index);
+    const auto writeOut = [&](RowText& text) {
+        if (!out.write(text.text())) return Fail(why, out.path(), "cannot be written to its end (is the disk full?)");
+        text.clear();
+        return true;
+    };
 
     const int64_t size = source.file->size();
     const int64_t records = size / t.recordSize;
@@ -108,11 +116,13 @@ bool WriteTable(Source& source, const fs::path& csvPath, bool raw, int64_t other
                 AppendRawFields(t, record, row, text);
             }
             text.put('\n');
+            // Rows of raw_fields are long: the text goes out as soon as it fills a block, so that
+            // memory stays the same on any input.
+            if (text.text().size() >= kWriteBytes && !writeOut(text)) return false;
         }
-        if (text.text().size() >= kWriteBytes) {
-            if (std::fwrite(text.text().data(), 1, text.text().size(), out.get()) != text.text().size())
-                return Fail(why, csvPath, "cannot be written to its end");
-            text.clear();
+        if (StopSignal() != 0) {
+            why = "interrupted";
+            return false;
         }
         doneBytes += count * t.recordSize;
         if (progress) progress(doneBytes, totalBytes);
@@ -123,24 +133,22 @@ bool WriteTable(Source& source, const fs::path& csvPath, bool raw, int64_t other
         !source.file->readAt(records * t.recordSize, facts.trailing.data(), facts.trailing.size(), problem))
         return Fail(why, source.path, problem);
     doneBytes += int64_t(facts.trailing.size());
-    if (std::fwrite(text.text().data(), 1, text.text().size(), out.get()) != text.text().size() ||
-        std::fflush(out.get()) != 0)
-        return Fail(why, csvPath, "cannot be written to its end");
-    if (std::fclose(out.release()) != 0) return Fail(why, csvPath, "cannot be written to its end");
+    if (!writeOut(text) || !out.finish(why)) return false;
     for (const KeyColumns::Key& k : keys.keys)
         if (k.resolves) facts.resolvedKeys.push_back(k.column);
     return true;
 }
 
-bool ExportTable(Source& source, const fs::path& outDir, int64_t otherRecords, int64_t& doneBytes,
+bool ExportTable(Source& source, FileSet& files, std::size_t index, int64_t otherRecords, int64_t& doneBytes,
                  int64_t totalBytes, const ExportProgress& progress, TableFacts& facts, std::string& why) {
-    const fs::path csvPath = outDir / facts.table->csvName;
     const int64_t start = doneBytes;
-    if (!WriteTable(source, csvPath, false, otherRecords, doneBytes, totalBytes, progress, facts, why)) return false;
+    if (!WriteTable(source, files, index, false, otherRecords, doneBytes, totalBytes, progress, facts, why))
+        return false;
     if (!facts.raw) return true;
     // A record needs raw_fields: the table is written again, with the column.
     doneBytes = start;
-    return WriteTable(source, csvPath, true, otherRecords, doneBytes, totalBytes, progress, facts, why);
+    return WriteTable(source, files, index, true, otherRecords, doneBytes, totalBytes, progress, facts,
+                      why);
 }
 
 // Whether the files hold the bundled sample data set, byte for byte.
@@ -161,7 +169,7 @@ bool IsSample(Source& daily, Source& profiles) {
 }  // namespace
 
 bool ExportTables(const fs::path& dataDir, const fs::path& outDir, const ExportProgress& progress,
-                  std::string& why) {
+                  std::string& why, std::string* aftermath) {
     Source daily{nullptr, dataDir / DailyTable().recordFile};
     Source profiles{nullptr, dataDir / ProfileTable().recordFile};
     std::string problem;
@@ -179,17 +187,25 @@ bool ExportTables(const fs::path& dataDir, const fs::path& outDir, const ExportP
     const int64_t profileRecords = profiles.file->size() / ProfileTable().recordSize;
     const int64_t total = daily.file->size() + profiles.file->size();
     int64_t done = 0;
-    if (!ExportTable(daily, outDir, profileRecords, done, total, progress, facts.daily, why) ||
-        !ExportTable(profiles, outDir, 0, done, total, progress, facts.profiles, why))
+    // The three files replace the ones there together, or not at all.
+    FileSet files(outDir, {DailyTable().csvName, ProfileTable().csvName, "datapackage.json"});
+    const auto failed = [&] {
+        if (aftermath) *aftermath = files.aftermath();
+        else why += "; " + files.aftermath();
         return false;
+    };
+    if (!ExportTable(daily, files, 0, profileRecords, done, total, progress, facts.daily, why) ||
+        !ExportTable(profiles, files, 1, 0, done, total, progress, facts.profiles, why))
+        return failed();
     facts.synthetic = IsSample(daily, profiles);
 
-    const fs::path packagePath = outDir / "datapackage.json";
     const std::string descriptor = PackageDescriptor(facts);
-    std::unique_ptr<std::FILE, FileCloser> out(OpenFile(packagePath, "wb"));
-    if (!out || std::fwrite(descriptor.data(), 1, descriptor.size(), out.get()) != descriptor.size() ||
-        std::fclose(out.release()) != 0)
-        return Fail(why, packagePath, "cannot be written");
+    if (!files.stage(2, why)) return failed();
+    if (!files.file(2).write(descriptor)) {
+        Fail(why, files.file(2).path(), "cannot be written to its end (is the disk full?)");
+        return failed();
+    }
+    if (!files.file(2).finish(why) || !files.commit(true, why)) return failed();
     return true;
 }
 

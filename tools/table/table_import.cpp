@@ -14,7 +14,8 @@
 #include "json_value.h"
 #include "record_table.h"
 #include "row_codec.h"
-#include "staged_file.h"
+#include "file_set.h"
+#include "stop_signals.h"
 
 namespace table {
 namespace {
@@ -173,6 +174,10 @@ bool ImportTable(const RecordTable& t, const fs::path& tableDir, const std::stri
     RowProblem problem;
     int64_t number = 0;
     while (csv.next(cells)) {
+        if (StopSignal() != 0) {
+            why = "interrupted";
+            return false;
+        }
         if (cells.size() != names.size()) {
             const bool blank = cells.size() == 1 && cells[0].empty();
             why = At(t, csv.line(), -1, names) + ": " +
@@ -230,17 +235,13 @@ bool ImportTables(const fs::path& tableDir, const fs::path& dataDir, bool replac
     }
     bool placed = false;
     {
-        StagedFile daily, profiles;
-        placed = daily.open(dailyPath, why) && profiles.open(profilePath, why) &&
-                 ImportTable(DailyTable(), tableDir, dailyDescribed.tail, daily, result.dailyRecords, why) &&
-                 ImportTable(ProfileTable(), tableDir, profileDescribed.tail, profiles, result.profileRecords, why) &&
-                 profiles.place(replace, why);
-        if (placed && !daily.place(replace, why)) {
-            // A daily file appeared meanwhile: the new profile file goes again.
-            fs::remove(profilePath, error);
-            placed = false;
-        }
-        if (placed) SyncFolder(dataDir);
+        FileSet files(dataDir, {DailyTable().recordFile, ProfileTable().recordFile});
+        placed = files.stage(0, why) && files.stage(1, why) &&
+                 ImportTable(DailyTable(), tableDir, dailyDescribed.tail, files.file(0), result.dailyRecords, why) &&
+                 ImportTable(ProfileTable(), tableDir, profileDescribed.tail, files.file(1), result.profileRecords,
+                             why) &&
+                 files.commit(replace, why);
+        result.aftermath = files.aftermath();
     }
     if (!placed && !made.empty()) RemoveMade(dataDir, made);
     return placed;

@@ -14,13 +14,16 @@ struct ImportResult {
     // or removed since are no fault, but worth a word.
     int64_t dailyDescribed = -1;
     int64_t profileDescribed = -1;
+    // After a failure, what the data folder holds: "nothing was written", that the old files
+    // are back, or that a journal is left for the next run to undo the replacement.
+    std::string aftermath = "nothing was written";
 };
 
 // Reads the tables in `tableDir` and writes the two record files into `dataDir` (made when
-// missing). Files are written under temporary names and renamed into place when both are
-// complete; existing ones are replaced only when `replace` is set. False with the reason in
-// `why` (the file, line, column and what was expected) when a table is refused or a file cannot
-// be read or written: then no file is left behind.
+// missing), both or neither (file_set.h); existing ones are replaced only when `replace` is set.
+// False with the reason in `why` (the file, line, column and what was expected) when a table is
+// refused or a file cannot be read or written, with what the folder then holds in
+// `result.aftermath`: the old files, and no file of the import's own left behind.
 bool ImportTables(const std::filesystem::path& tableDir, const std::filesystem::path& dataDir, bool replace,
                   ImportResult& result, std::string& why);
 
