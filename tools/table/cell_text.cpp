@@ -83,6 +83,11 @@ void AppendEscaped(std::string& out, std::string_view bytes, char close) {
 std::optional<std::string> UnescapedBytes(std::string_view text, char close, std::size_t& end, std::string& why) {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
+        // A run of plain ASCII, the most of any text, is its own bytes.
+        const std::size_t run = i;
+        while (i < text.size() && (unsigned char)text[i] < 0x80 && text[i] != '\\' && text[i] != close) ++i;
+        out.append(text, run, i - run);
+        if (i == text.size()) break;
         if (text[i] == close) {
             end = i;
             return out;

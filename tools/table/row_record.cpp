@@ -1,6 +1,8 @@
 #include "row_codec.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,11 +57,50 @@ std::string Range(int width, int scale) {
     return "from " + UnitsText(-(top / 10 - 1), scale) + " to " + UnitsText(top - 1, scale);
 }
 
-// The usual writing of a group's cells; nothing with the problem (cell relative to the group)
-// otherwise.
-std::optional<std::string> GroupText(const FieldGroup& g, const std::string_view* cells, const CivilDate& date,
-                                     int& cell, std::string& expected) {
-    const std::string blanks(std::size_t(g.width), ' ');
+// A whole number of units from a cell written as most are: an optional minus, digits, and a
+// point with one or two decimals; nothing for any other writing, which ReadUnits then reads.
+std::optional<int64_t> PlainUnits(std::string_view c, int scale) {
+    std::size_t i = 0;
+    const bool negative = !c.empty() && c[0] == '-';
+    i += negative;
+    if (i == c.size() || c.size() > 12) return std::nullopt;
+    int64_t units = 0;
+    std::size_t digits = 0;
+    for (; i < c.size() && c[i] >= '0' && c[i] <= '9'; ++i, ++digits) units = units * 10 + (c[i] - '0');
+    if (digits == 0) return std::nullopt;
+    int decimals = 0;
+    if (i < c.size() && c[i] == '.') {
+        for (++i; i < c.size() && c[i] >= '0' && c[i] <= '9'; ++i, ++decimals) units = units * 10 + (c[i] - '0');
+        if (decimals == 0) return std::nullopt;
+    }
+    if (i != c.size()) return std::nullopt;
+    int64_t unit = 1;
+    for (int d = 0; d < decimals; ++d) unit *= 10;
+    if (unit > scale) return std::nullopt;  // more decimals than the units hold: ReadUnits decides
+    units *= scale / unit;
+    return negative ? -units : units;
+}
+
+std::optional<int64_t> Units(std::string_view c, int scale) {
+    if (auto units = PlainUnits(c, scale)) return units;
+    return ReadUnits(c, scale);
+}
+
+// `value` right-aligned into the `width` bytes at `out`; false when it does not fit.
+bool PutRightAligned(int64_t value, int width, char* out) {
+    char buffer[24];
+    const std::string_view digits = Digits(value, buffer);
+    if (digits.size() > std::size_t(width)) return false;
+    std::memset(out, ' ', std::size_t(width) - digits.size());
+    std::memcpy(out + width - int(digits.size()), digits.data(), digits.size());
+    return true;
+}
+
+// The usual writing of a group's cells, written into the group's `g.width` bytes at `out`;
+// false with the problem (cell relative to the group) otherwise.
+bool GroupText(const FieldGroup& g, const std::string_view* cells, const CivilDate& date, char* out, int& cell,
+               std::string& expected) {
+    const std::size_t width = std::size_t(g.width);
     const std::string_view c = g.cells > 0 ? cells[0] : std::string_view();
     cell = 0;
     switch (g.kind) {
@@ -67,88 +108,124 @@ std::optional<std::string> GroupText(const FieldGroup& g, const std::string_view
         case GroupKind::kDayOfMonth:
         case GroupKind::kWeekday: {
             char buffer[8];
-            std::string text(DatedText(g.kind, date, buffer));
-            if (text.empty()) expected = "a raw_fields entry " + g.rawName + ", as the date has no usual writing here";
-            return text.empty() ? std::nullopt : std::optional(text);
+            const std::string_view text = DatedText(g.kind, date, buffer);
+            if (text.empty()) {
+                expected = "a raw_fields entry " + g.rawName + ", as the date has no usual writing here";
+                return false;
+            }
+            std::memcpy(out, text.data(), std::min(width, text.size()));
+            return true;
         }
         case GroupKind::kBlank:
-            return blanks;
+            std::memset(out, ' ', width);
+            return true;
         case GroupKind::kLabel: {
             const auto bytes = PrintableBytes(c);
-            if (bytes && int(bytes->size()) <= g.width) return *bytes + blanks.substr(bytes->size());
+            if (bytes && bytes->size() <= width) {
+                std::memcpy(out, bytes->data(), bytes->size());
+                std::memset(out + bytes->size(), ' ', width - bytes->size());
+                return true;
+            }
             expected = "a text of at most " + std::to_string(g.width) + " Windows-1252 characters";
-            return std::nullopt;
+            return false;
         }
         case GroupKind::kCode: {
-            if (c.empty()) return blanks;
+            if (c.empty()) {
+                std::memset(out, ' ', width);
+                return true;
+            }
+            if (c.size() == 1 && c[0] >= 0x20 && c[0] < 0x7F) {  // printable ASCII, as most codes are
+                out[0] = c[0];
+                return true;
+            }
             const auto bytes = PrintableBytes(c);
-            if (bytes && bytes->size() == 1) return *bytes;
+            if (bytes && bytes->size() == 1) {
+                out[0] = (*bytes)[0];
+                return true;
+            }
             expected = "one Windows-1252 character, or an empty cell for a blank";
-            return std::nullopt;
+            return false;
         }
         case GroupKind::kAmount: {
-            if (c.empty()) return blanks;
-            const auto units = ReadUnits(c, g.scale);
-            if (auto text = units ? RightAligned(*units, g.width) : std::nullopt) return text;
+            if (c.empty()) {
+                std::memset(out, ' ', width);
+                return true;
+            }
+            const auto units = Units(c, g.scale);
+            if (units && PutRightAligned(*units, g.width, out)) return true;
             expected = std::string("a number of mm with at most ") + (g.scale == 10 ? "one decimal" : "two decimals") +
                        ", " + Range(g.width, g.scale) + ", or an empty cell";
-            return std::nullopt;
+            return false;
         }
         case GroupKind::kLevel: {
-            if (c.empty()) return blanks.substr(1) + "9";
-            const auto cm = ReadUnits(c, 1);
-            if (auto text = cm ? RightAligned(*cm + fields::kContainerBottomLevel, g.width - 1) : std::nullopt)
-                return *text + " ";
+            if (c.empty()) {
+                std::memset(out, ' ', width - 1);
+                out[width - 1] = '9';
+                return true;
+            }
+            const auto cm = Units(c, 1);
+            if (cm && PutRightAligned(*cm + fields::kContainerBottomLevel, g.width - 1, out)) {
+                out[width - 1] = ' ';
+                return true;
+            }
             expected = "a whole number of cm from -1124 to 9874, or an empty cell where no level was observed";
-            return std::nullopt;
+            return false;
         }
         case GroupKind::kWhole: {
-            if (c.empty()) return blanks;
-            const auto value = ReadUnits(c, 1);
-            if (auto text = value ? RightAligned(*value, g.width) : std::nullopt) return text;
+            if (c.empty()) {
+                std::memset(out, ' ', width);
+                return true;
+            }
+            const auto value = Units(c, 1);
+            if (value && PutRightAligned(*value, g.width, out)) return true;
             expected = "a whole number " + Range(g.width, 1) + ", or an empty cell";
-            return std::nullopt;
+            return false;
         }
         case GroupKind::kProfileHead: {
-            if (cells[0].empty() && cells[1].empty() && cells[2].empty()) return blanks;
+            if (cells[0].empty() && cells[1].empty() && cells[2].empty()) {
+                std::memset(out, ' ', width);
+                return true;
+            }
             for (cell = 0; cell < 3; ++cell)
                 if (cells[cell].empty()) {
                     expected = "a value: sampling_date, lysimeter and tube are given together, or all left empty";
-                    return std::nullopt;
+                    return false;
                 }
             cell = 0;
             const auto days = ReadDateCell(cells[0]);
             const CivilDate sampled = DateOfRecord(days.value_or(0));
             if (!days || sampled.year < 1 || sampled.year > 9999) {
                 expected = "a date such as 1967-01-02";
-                return std::nullopt;
+                return false;
             }
             cell = 1;
-            const auto lysimeter = ReadUnits(cells[1], 1);
+            const auto lysimeter = Units(cells[1], 1);
             if (!lysimeter || *lysimeter < 1 || *lysimeter > 4) {
                 expected = "a lysimeter from 1 to 4";
-                return std::nullopt;
+                return false;
             }
             cell = 2;
             if (cells[2].size() != 1 || cells[2][0] < 'A' || cells[2][0] > 'C') {
                 expected = "a tube A, B or C";
-                return std::nullopt;
+                return false;
             }
-            std::string text = std::to_string(sampled.year);
-            text.insert(0, 4 - text.size(), '0');
-            text += TwoDigits(sampled.month) + TwoDigits(sampled.day) + " L" + char('0' + *lysimeter) + " " +
-                    cells[2][0];
-            return text + blanks.substr(text.size());
+            char head[16];
+            std::snprintf(head, sizeof head, "%04d%02d%02d L%c %c", int(sampled.year), int(sampled.month), int(sampled.day),
+                          char('0' + *lysimeter), cells[2][0]);
+            const std::size_t n = std::strlen(head);
+            std::memcpy(out, head, n);
+            std::memset(out + n, ' ', width - n);
+            return true;
         }
     }
-    return std::nullopt;
+    return false;
 }
 
 // The raw texts of raw_fields ("drain_l1=[1.5 ] level_l2=[0085]") by group; false with the
 // reason otherwise.
-bool ReadRaw(const RecordTable& table, std::string_view raw, std::vector<std::optional<std::string>>& texts,
-             std::string& expected) {
-    texts.assign(table.groups.size(), std::nullopt);
+bool ReadRaw(const RecordTable& table, std::string_view raw, RowScratch& scratch, std::string& expected) {
+    scratch.rawTexts.resize(table.groups.size());
+    scratch.rawGiven.assign(table.groups.size(), false);
     while (!raw.empty()) {
         const std::size_t open = raw.find("=[");
         const std::string_view name = raw.substr(0, open);
@@ -160,19 +237,21 @@ bool ReadRaw(const RecordTable& table, std::string_view raw, std::vector<std::op
             return false;
         }
         std::size_t end = 0;
-        std::string why;
+        std::string& why = scratch.why;
         auto bytes = UnescapedBytes(raw.substr(open + 2), ']', end, why);
         if (!bytes) {
             expected = name.empty() ? why : std::string(name) + ": " + why;
             return false;
         }
         const FieldGroup& group = table.groups[g];
-        if (int(bytes->size()) != group.width || texts[g]) {
-            expected = std::string(name) + (texts[g] ? ": given once only" : ": " + std::to_string(group.width) +
-                                                                                  " characters between [ and ]");
+        if (int(bytes->size()) != group.width || scratch.rawGiven[g]) {
+            expected = std::string(name) + (scratch.rawGiven[g] ? ": given once only"
+                                                                 : ": " + std::to_string(group.width) +
+                                                                       " characters between [ and ]");
             return false;
         }
-        texts[g] = std::move(bytes);
+        scratch.rawTexts[g] = std::move(*bytes);
+        scratch.rawGiven[g] = true;
         raw.remove_prefix(open + 2 + end + 1);
         if (!raw.empty()) {
             if (raw[0] != ' ' || raw.size() == 1) {
@@ -188,39 +267,44 @@ bool ReadRaw(const RecordTable& table, std::string_view raw, std::vector<std::op
 }  // namespace
 
 bool RowRecord(const RecordTable& table, const std::vector<std::string_view>& cells, std::string_view raw,
-               int64_t number, std::string& record, RowProblem& problem) {
+               int64_t number, char* record, RowProblem& problem, RowScratch& scratch) {
     const int lead = LeadingCells(table);
-    const auto given = ReadUnits(cells[0], 1);
+    const auto given = Units(cells[0], 1);
     if (!given || *given != number) {
         problem = {0, "record number " + std::to_string(number) + ": the rows follow the records one by one, from 0"};
         return false;
     }
     const CivilDate date = DateOfRecord(table.dated ? number : 0);
     if (table.dated) {
-        const std::string iso = IsoDate(date);
-        const bool same = iso.empty() ? cells[1].empty() : ReadDateCell(cells[1]) == number;
+        char buffer[kIsoDateSize];
+        const std::string_view iso = WriteIsoDate(date, buffer);
+        const bool same = iso.empty() ? cells[1].empty() : cells[1] == iso || ReadDateCell(cells[1]) == number;
         if (!same) {
             problem = {1, iso.empty() ? "an empty cell: the record's date lies past the year 9999"
-                                      : iso + ", the date of record " + std::to_string(number)};
+                                      : std::string(iso) + ", the date of record " + std::to_string(number)};
             return false;
         }
     }
-    std::vector<std::optional<std::string>> texts;
     const int rawCell = int(table.columns.size());
-    if (!ReadRaw(table, raw, texts, problem.expected)) {
-        problem.cell = rawCell;
-        return false;
+    if (!raw.empty() || scratch.rawGiven.size() != table.groups.size()) {
+        if (!ReadRaw(table, raw, scratch, problem.expected)) {
+            problem.cell = rawCell;
+            return false;
+        }
+    } else {
+        std::fill(scratch.rawGiven.begin(), scratch.rawGiven.end(), false);
     }
-    record.assign(std::size_t(table.recordSize), ' ');
-    std::vector<std::string> decoded;
+    std::memset(record, ' ', std::size_t(table.recordSize));
+    std::vector<std::string>& decoded = scratch.decoded;
     for (std::size_t i = 0; i < table.groups.size(); ++i) {
         const FieldGroup& g = table.groups[i];
         const std::string_view* groupCells = cells.data() + lead + g.firstCell;
-        std::optional<std::string> text = std::move(texts[i]);
-        if (text) {
+        char* const out = record + (g.pos - 1);
+        if (scratch.rawGiven[i]) {
+            const std::string& text = scratch.rawTexts[i];
             decoded.clear();
             CellList list{decoded};
-            GroupCells(g, *text, date, list);
+            GroupCells(g, text, date, list);
             for (int c = 0; c < g.cells; ++c) {
                 const Column& column = table.columns[std::size_t(lead + g.firstCell + c)];
                 if (SameValue(column.kind, groupCells[c], decoded[std::size_t(c)])) continue;
@@ -231,15 +315,14 @@ bool RowRecord(const RecordTable& table, const std::vector<std::string_view>& ce
                                "=[...] in raw_fields reads; change both, or remove the raw entry"};
                 return false;
             }
+            std::memcpy(out, text.data(), std::size_t(g.width));
         } else {
             int cell = 0;
-            text = GroupText(g, groupCells, date, cell, problem.expected);
-            if (!text) {
+            if (!GroupText(g, groupCells, date, out, cell, problem.expected)) {
                 problem.cell = g.cells > 0 ? lead + g.firstCell + cell : rawCell;
                 return false;
             }
         }
-        record.replace(std::size_t(g.pos - 1), std::size_t(g.width), *text);
     }
     return true;
 }
