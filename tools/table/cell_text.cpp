@@ -48,6 +48,10 @@ std::optional<std::string> PrintableText(std::string_view bytes) {
 std::optional<std::string> PrintableBytes(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
+        if (text[i] >= 0x20 && text[i] < 0x7F) {  // printable ASCII, as most texts are
+            out += text[i++];
+            continue;
+        }
         const std::optional<char32_t> c = NextCodePoint(text, i);
         if (!c) return std::nullopt;
         const std::optional<uint8_t> byte = cp1252::FromUnicode(*c);

@@ -159,6 +159,25 @@ CsvReader::Scan CsvReader::scanRow() {
     int64_t lines = 0;  // line ends inside quoted cells so far
     rowBase_ = begin_;
     spanCount_ = 0;
+
+    // Most rows hold no quote and no carriage return but their line end's: their end is found
+    // at once, and their cells lie between commas.
+    if (const char* nl = static_cast<const char*>(std::memchr(base, '\n', std::size_t(end - base)));
+        nl && std::size_t(nl - base) <= maxRowBytes_) {
+        const char* const lineEnd = nl > base && nl[-1] == '\r' ? nl - 1 : nl;
+        const std::size_t length = std::size_t(lineEnd - base);
+        if (!std::memchr(base, '"', length) && !std::memchr(base, '\r', length)) {
+            for (const char* p = base;; ++p) {
+                const char* const start = p;
+                while (p < lineEnd && *p != ',') ++p;
+                *push() = {std::size_t(start - base), std::size_t(p - base), rowLine_, false, false};
+                if (p == lineEnd) break;
+            }
+            begin_ = std::size_t(nl + 1 - data_);
+            line_ = rowLine_ + 1;
+            return Scan::kRow;
+        }
+    }
     const auto more = [&](bool inQuotes, int64_t openLine, const char* openAt) {
         if (std::size_t(end - base) <= maxRowBytes_) return Scan::kMore;
         if (inQuotes) {

@@ -104,7 +104,14 @@ private:
         std::string place;
         for (std::size_t i = 0; i + 1 < frames_.size(); ++i) {
             const Frame& f = frames_[i];
-            place += f.object ? (place.empty() ? "" : ".") + f.key : "[" + std::to_string(f.items - 1) + "]";
+            if (f.object) {
+                if (!place.empty()) place += '.';
+                place += f.key;
+            } else {
+                place += '[';
+                place += std::to_string(f.items - 1);
+                place += ']';
+            }
         }
         return place.empty() ? "the package" : place;
     }

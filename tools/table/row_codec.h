@@ -42,9 +42,12 @@ struct RowProblem {
 // What RowRecord keeps from row to row, so that a row costs no allocation.
 struct RowScratch {
     std::vector<std::string> rawTexts;  // by group, from raw_fields
-    std::vector<bool> rawGiven;
+    uint64_t rawGiven = 0;              // the groups that raw_fields gives, bit i for group i
     std::vector<std::string> decoded;
     std::string why;
+    bool dated = false;  // date is that of record dateNumber
+    int64_t dateNumber = 0;
+    CivilDate date{};
 };
 
 // The record that row `number` stands for, from its cells (as many as the table's columns) and

@@ -57,42 +57,50 @@ std::string Range(int width, int scale) {
     return "from " + UnitsText(-(top / 10 - 1), scale) + " to " + UnitsText(top - 1, scale);
 }
 
-// A whole number of units from a cell written as most are: an optional minus, digits, and a
-// point with one or two decimals; nothing for any other writing, which ReadUnits then reads.
-std::optional<int64_t> PlainUnits(std::string_view c, int scale) {
-    std::size_t i = 0;
-    const bool negative = !c.empty() && c[0] == '-';
-    i += negative;
-    if (i == c.size() || c.size() > 12) return std::nullopt;
+// A whole number of units from a cell written as most are: an optional minus, at most twelve
+// digits, and a point with at most as many decimals as the units hold; nothing for any other
+// writing, which ReadUnits then reads.
+inline std::optional<int64_t> PlainUnits(std::string_view c, int scale) {
+    const char* p = c.data();
+    const char* const end = p + c.size();
+    if (c.empty() || c.size() > 12) return std::nullopt;
+    const bool negative = *p == '-';
+    p += negative;
     int64_t units = 0;
-    std::size_t digits = 0;
-    for (; i < c.size() && c[i] >= '0' && c[i] <= '9'; ++i, ++digits) units = units * 10 + (c[i] - '0');
-    if (digits == 0) return std::nullopt;
-    int decimals = 0;
-    if (i < c.size() && c[i] == '.') {
-        for (++i; i < c.size() && c[i] >= '0' && c[i] <= '9'; ++i, ++decimals) units = units * 10 + (c[i] - '0');
-        if (decimals == 0) return std::nullopt;
+    const char* const first = p;
+    for (; p < end && unsigned(*p - '0') < 10; ++p) units = units * 10 + (*p - '0');
+    if (p == first) return std::nullopt;
+    if (p < end) {
+        if (*p != '.' || end - p < 2 || end - p > (scale == 100 ? 3 : scale == 10 ? 2 : 1)) return std::nullopt;
+        for (++p; p < end; ++p) {
+            if (unsigned(*p - '0') >= 10) return std::nullopt;
+            units = units * 10 + (*p - '0');
+            scale /= 10;
+        }
     }
-    if (i != c.size()) return std::nullopt;
-    int64_t unit = 1;
-    for (int d = 0; d < decimals; ++d) unit *= 10;
-    if (unit > scale) return std::nullopt;  // more decimals than the units hold: ReadUnits decides
-    units *= scale / unit;
+    units *= scale;
     return negative ? -units : units;
 }
 
-std::optional<int64_t> Units(std::string_view c, int scale) {
+inline std::optional<int64_t> Units(std::string_view c, int scale) {
     if (auto units = PlainUnits(c, scale)) return units;
     return ReadUnits(c, scale);
 }
 
 // `value` right-aligned into the `width` bytes at `out`; false when it does not fit.
-bool PutRightAligned(int64_t value, int width, char* out) {
-    char buffer[24];
-    const std::string_view digits = Digits(value, buffer);
-    if (digits.size() > std::size_t(width)) return false;
-    std::memset(out, ' ', std::size_t(width) - digits.size());
-    std::memcpy(out + width - int(digits.size()), digits.data(), digits.size());
+inline bool PutRightAligned(int64_t value, int width, char* out) {
+    uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+    char* p = out + width;
+    do {
+        if (p == out) return false;
+        *--p = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) {
+        if (p == out) return false;
+        *--p = '-';
+    }
+    while (p > out) *--p = ' ';  // a few blanks at most: no call
     return true;
 }
 
@@ -225,12 +233,22 @@ bool GroupText(const FieldGroup& g, const std::string_view* cells, const CivilDa
 // reason otherwise.
 bool ReadRaw(const RecordTable& table, std::string_view raw, RowScratch& scratch, std::string& expected) {
     scratch.rawTexts.resize(table.groups.size());
-    scratch.rawGiven.assign(table.groups.size(), false);
+    scratch.rawGiven = 0;
+    std::size_t next = 0;
     while (!raw.empty()) {
         const std::size_t open = raw.find("=[");
         const std::string_view name = raw.substr(0, open);
-        std::size_t g = 0;
-        while (g < table.groups.size() && table.groups[g].rawName != name) ++g;
+        // The export writes the entries in the groups' order: the search begins after the last.
+        const std::size_t groups = table.groups.size();
+        std::size_t g = groups;
+        for (std::size_t k = 0; k < groups; ++k) {
+            const std::size_t at = (next + k) % groups;
+            const std::string& n = table.groups[at].rawName;
+            if (n.size() == name.size() && std::memcmp(n.data(), name.data(), n.size()) == 0) {
+                g = at;
+                break;
+            }
+        }
         if (open == std::string_view::npos || g == table.groups.size()) {
             expected = "entries name=[text] separated by one blank, with the field names of " + table.csvName +
                        ", where \"" + std::string(name.substr(0, 40)) + "\" is none";
@@ -238,20 +256,31 @@ bool ReadRaw(const RecordTable& table, std::string_view raw, RowScratch& scratch
         }
         std::size_t end = 0;
         std::string& why = scratch.why;
-        auto bytes = UnescapedBytes(raw.substr(open + 2), ']', end, why);
-        if (!bytes) {
+        std::string& text = scratch.rawTexts[g];
+        // Most raw texts are printable ASCII without escapes: their bytes are their text.
+        const std::string_view rest = raw.substr(open + 2);
+        const std::size_t close = rest.find(']');
+        bool plain = close != std::string_view::npos;
+        for (std::size_t i = 0; plain && i < close; ++i) plain = rest[i] >= 0x20 && rest[i] < 0x7F && rest[i] != '\\';
+        if (plain) {
+            text.assign(rest.data(), close);
+            end = close;
+        } else if (auto bytes = UnescapedBytes(rest, ']', end, why)) {
+            text = std::move(*bytes);
+        } else {
             expected = name.empty() ? why : std::string(name) + ": " + why;
             return false;
         }
         const FieldGroup& group = table.groups[g];
-        if (int(bytes->size()) != group.width || scratch.rawGiven[g]) {
-            expected = std::string(name) + (scratch.rawGiven[g] ? ": given once only"
+        const uint64_t bit = uint64_t(1) << g;
+        if (int(text.size()) != group.width || (scratch.rawGiven & bit)) {
+            expected = std::string(name) + ((scratch.rawGiven & bit) ? ": given once only"
                                                                  : ": " + std::to_string(group.width) +
                                                                        " characters between [ and ]");
             return false;
         }
-        scratch.rawTexts[g] = std::move(*bytes);
-        scratch.rawGiven[g] = true;
+        scratch.rawGiven |= bit;
+        next = g + 1;
         raw.remove_prefix(open + 2 + end + 1);
         if (!raw.empty()) {
             if (raw[0] != ' ' || raw.size() == 1) {
@@ -274,7 +303,14 @@ bool RowRecord(const RecordTable& table, const std::vector<std::string_view>& ce
         problem = {0, "record number " + std::to_string(number) + ": the rows follow the records one by one, from 0"};
         return false;
     }
-    const CivilDate date = DateOfRecord(table.dated ? number : 0);
+    // Rows follow the records one by one, so the date is counted on from the row before.
+    if (!scratch.dated || number != scratch.dateNumber + 1)
+        scratch.date = DateOfRecord(table.dated ? number : 0);
+    else if (table.dated)
+        scratch.date = DayAfter(scratch.date);
+    scratch.dated = true;
+    scratch.dateNumber = number;
+    const CivilDate& date = scratch.date;
     if (table.dated) {
         char buffer[kIsoDateSize];
         const std::string_view iso = WriteIsoDate(date, buffer);
@@ -286,13 +322,10 @@ bool RowRecord(const RecordTable& table, const std::vector<std::string_view>& ce
         }
     }
     const int rawCell = int(table.columns.size());
-    if (!raw.empty() || scratch.rawGiven.size() != table.groups.size()) {
-        if (!ReadRaw(table, raw, scratch, problem.expected)) {
-            problem.cell = rawCell;
-            return false;
-        }
-    } else {
-        std::fill(scratch.rawGiven.begin(), scratch.rawGiven.end(), false);
+    scratch.rawGiven = 0;
+    if (!raw.empty() && !ReadRaw(table, raw, scratch, problem.expected)) {
+        problem.cell = rawCell;
+        return false;
     }
     std::memset(record, ' ', std::size_t(table.recordSize));
     std::vector<std::string>& decoded = scratch.decoded;
@@ -300,7 +333,7 @@ bool RowRecord(const RecordTable& table, const std::vector<std::string_view>& ce
         const FieldGroup& g = table.groups[i];
         const std::string_view* groupCells = cells.data() + lead + g.firstCell;
         char* const out = record + (g.pos - 1);
-        if (scratch.rawGiven[i]) {
+        if (scratch.rawGiven >> i & 1) {
             const std::string& text = scratch.rawTexts[i];
             decoded.clear();
             CellList list{decoded};

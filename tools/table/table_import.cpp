@@ -91,7 +91,7 @@ bool ReadDescriptorFile(const InputFile& file, Described& daily, Described& prof
 
 // R writes NA, unquoted, for a missing value: in a column of numbers it is the empty cell. In
 // a text column it stays the text it is, as NA may be a label.
-bool IsMissing(const CsvReader& csv, std::size_t cell) {
+inline bool IsMissing(const CsvReader& csv, std::size_t cell) {
     const std::string_view text = csv.cells()[cell];
     return text.size() == 2 && text[0] == 'N' && text[1] == 'A' && !csv.quoted(cell);
 }
