@@ -358,4 +358,41 @@ TEST(CsvReader, ReadsRowsAcrossBlocksWithTheirLinesAndQuotedCells) {
     }
 }
 
+// A quote left open far from the end of a file of several blocks is found as such, where it
+// opens, whether the rest of the file holds no quote or one that closes the cell far too late;
+// a row that long without quotes is a row too long.
+TEST(CsvReader, AQuoteLeftOpenIsReportedWhereItOpensHoweverLongTheFileRunsOn) {
+    std::string head;
+    for (int line = 1; line < 14; ++line) head += "1,2,3,4,5,6\n";
+    const std::string rest(3 << 20, 'x');
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string problem;
+        int64_t line;
+        int cell;
+    };
+    const std::vector<Case> cases = {
+        {"never closed", head + "1,2,3,4,5,\"6\n" + rest, "a quoted cell that begins on line 14 is not closed before the end of the file", 14, 5},
+        {"closed megabytes on", head + "1,2,3,4,5,\"6\n" + rest + "\"\n7\n",
+         "a quoted cell that begins on line 14 is longer than 65536 bytes, which no cell of these tables is; is a quote left open?", 14, 5},
+        {"no quote at all", head + "1,2,3,4,5,6" + rest + "\n", "a row longer than 65536 bytes; no row of these tables is", 14, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedWorkDir dir;
+        WriteFile("t.csv", c.text);
+        const int fd = ::open("t.csv", O_RDONLY);
+        ASSERT_GE(fd, 0);
+        table::CsvReader reader(fd);
+        int rows = 0;
+        while (reader.next()) ++rows;
+        ::close(fd);
+        EXPECT_EQ(rows, 13);
+        EXPECT_EQ(reader.problem(), c.problem);
+        EXPECT_EQ(reader.problemLine(), c.line);
+        EXPECT_EQ(reader.problemCell(), c.cell);
+    }
+}
+
 }  // namespace
