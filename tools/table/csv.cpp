@@ -256,7 +256,6 @@ CsvReader::Scan CsvReader::scanRow() {
 }
 
 bool CsvReader::next() {
-    cells_.clear();
     if (!problem_.empty()) return false;
     rowLine_ = line_;
     if (begin_ == end_ && !refill()) return false;

@@ -77,7 +77,7 @@ public:
     // Reads the next row; false at the end, or with `problem()` set when the text is no
     // well-formed CSV or no UTF-8, or the file cannot be read.
     bool next();
-    // The cells of the row last read.
+    // The cells of the row last read (while next() has returned true).
     const std::vector<std::string_view>& cells() const { return cells_; }
     // Whether cell `i` of the row last read was written between quotes.
     bool quoted(std::size_t i) const { return quoted_[i] != 0; }

@@ -87,7 +87,7 @@ inline std::optional<int64_t> Units(std::string_view c, int scale) {
     return ReadUnits(c, scale);
 }
 
-// `value` right-aligned into the `width` bytes at `out`; false when it does not fit.
+// `value` right-aligned into the `width` blanks at `out`; false when it does not fit.
 inline bool PutRightAligned(int64_t value, int width, char* out) {
     uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
     char* p = out + width;
@@ -100,12 +100,11 @@ inline bool PutRightAligned(int64_t value, int width, char* out) {
         if (p == out) return false;
         *--p = '-';
     }
-    while (p > out) *--p = ' ';  // a few blanks at most: no call
     return true;
 }
 
-// The usual writing of a group's cells, written into the group's `g.width` bytes at `out`;
-// false with the problem (cell relative to the group) otherwise.
+// The usual writing of a group's cells, written into the group's `g.width` bytes at `out`, which
+// are blanks when it begins; false with the problem (cell relative to the group) otherwise.
 bool GroupText(const FieldGroup& g, const std::string_view* cells, const CivilDate& date, char* out, int& cell,
                std::string& expected) {
     const std::size_t width = std::size_t(g.width);
@@ -125,23 +124,18 @@ bool GroupText(const FieldGroup& g, const std::string_view* cells, const CivilDa
             return true;
         }
         case GroupKind::kBlank:
-            std::memset(out, ' ', width);
             return true;
         case GroupKind::kLabel: {
             const auto bytes = PrintableBytes(c);
             if (bytes && bytes->size() <= width) {
                 std::memcpy(out, bytes->data(), bytes->size());
-                std::memset(out + bytes->size(), ' ', width - bytes->size());
                 return true;
             }
             expected = "a text of at most " + std::to_string(g.width) + " Windows-1252 characters";
             return false;
         }
         case GroupKind::kCode: {
-            if (c.empty()) {
-                std::memset(out, ' ', width);
-                return true;
-            }
+            if (c.empty()) return true;
             if (c.size() == 1 && c[0] >= 0x20 && c[0] < 0x7F) {  // printable ASCII, as most codes are
                 out[0] = c[0];
                 return true;
@@ -155,10 +149,7 @@ bool GroupText(const FieldGroup& g, const std::string_view* cells, const CivilDa
             return false;
         }
         case GroupKind::kAmount: {
-            if (c.empty()) {
-                std::memset(out, ' ', width);
-                return true;
-            }
+            if (c.empty()) return true;
             const auto units = Units(c, g.scale);
             if (units && PutRightAligned(*units, g.width, out)) return true;
             expected = std::string("a number of mm with at most ") + (g.scale == 10 ? "one decimal" : "two decimals") +
@@ -167,33 +158,23 @@ bool GroupText(const FieldGroup& g, const std::string_view* cells, const CivilDa
         }
         case GroupKind::kLevel: {
             if (c.empty()) {
-                std::memset(out, ' ', width - 1);
                 out[width - 1] = '9';
                 return true;
             }
             const auto cm = Units(c, 1);
-            if (cm && PutRightAligned(*cm + fields::kContainerBottomLevel, g.width - 1, out)) {
-                out[width - 1] = ' ';
-                return true;
-            }
+            if (cm && PutRightAligned(*cm + fields::kContainerBottomLevel, g.width - 1, out)) return true;
             expected = "a whole number of cm from -1124 to 9874, or an empty cell where no level was observed";
             return false;
         }
         case GroupKind::kWhole: {
-            if (c.empty()) {
-                std::memset(out, ' ', width);
-                return true;
-            }
+            if (c.empty()) return true;
             const auto value = Units(c, 1);
             if (value && PutRightAligned(*value, g.width, out)) return true;
             expected = "a whole number " + Range(g.width, 1) + ", or an empty cell";
             return false;
         }
         case GroupKind::kProfileHead: {
-            if (cells[0].empty() && cells[1].empty() && cells[2].empty()) {
-                std::memset(out, ' ', width);
-                return true;
-            }
+            if (cells[0].empty() && cells[1].empty() && cells[2].empty()) return true;
             for (cell = 0; cell < 3; ++cell)
                 if (cells[cell].empty()) {
                     expected = "a value: sampling_date, lysimeter and tube are given together, or all left empty";
@@ -222,7 +203,6 @@ bool GroupText(const FieldGroup& g, const std::string_view* cells, const CivilDa
                           char('0' + *lysimeter), cells[2][0]);
             const std::size_t n = std::strlen(head);
             std::memcpy(out, head, n);
-            std::memset(out + n, ' ', width - n);
             return true;
         }
     }
