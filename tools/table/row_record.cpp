@@ -309,12 +309,32 @@ bool RowRecord(const RecordTable& table, const std::vector<std::string_view>& ce
     }
     std::memset(record, ' ', std::size_t(table.recordSize));
     std::vector<std::string>& decoded = scratch.decoded;
-    for (std::size_t i = 0; i < table.groups.size(); ++i) {
-        const FieldGroup& g = table.groups[i];
+    const FieldGroup* const groups = table.groups.data();
+    const std::size_t groupCount = table.groups.size();
+    for (std::size_t i = 0; i < groupCount; ++i) {
+        const FieldGroup& g = groups[i];
         const std::string_view* groupCells = cells.data() + lead + g.firstCell;
         char* const out = record + (g.pos - 1);
-        if (scratch.rawGiven >> i & 1) {
-            const std::string& text = scratch.rawTexts[i];
+        if (!(scratch.rawGiven >> i & 1)) {
+            // Numbers written the usual way, most of every row, without the call.
+            const std::string_view c = g.cells > 0 ? groupCells[0] : std::string_view();
+            if (g.kind == GroupKind::kAmount || g.kind == GroupKind::kWhole) {
+                if (c.empty()) continue;
+                const auto units = PlainUnits(c, g.kind == GroupKind::kAmount ? g.scale : 1);
+                if (units && PutRightAligned(*units, g.width, out)) continue;
+            } else if (g.kind == GroupKind::kLevel && !c.empty()) {
+                const auto cm = PlainUnits(c, 1);
+                if (cm && PutRightAligned(*cm + fields::kContainerBottomLevel, g.width - 1, out)) continue;
+            }
+            int cell = 0;
+            if (!GroupText(g, groupCells, date, out, cell, problem.expected)) {
+                problem.cell = g.cells > 0 ? lead + g.firstCell + cell : rawCell;
+                return false;
+            }
+            continue;
+        }
+        const std::string& text = scratch.rawTexts[i];
+        if (g.cells > 0) {  // a group of no cells (a date's text) has nothing to compare
             decoded.clear();
             CellList list{decoded};
             GroupCells(g, text, date, list);
@@ -328,14 +348,8 @@ bool RowRecord(const RecordTable& table, const std::vector<std::string_view>& ce
                                "=[...] in raw_fields reads; change both, or remove the raw entry"};
                 return false;
             }
-            std::memcpy(out, text.data(), std::size_t(g.width));
-        } else {
-            int cell = 0;
-            if (!GroupText(g, groupCells, date, out, cell, problem.expected)) {
-                problem.cell = g.cells > 0 ? lead + g.firstCell + cell : rawCell;
-                return false;
-            }
         }
+        std::memcpy(out, text.data(), std::size_t(g.width));
     }
     return true;
 }

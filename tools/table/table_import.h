@@ -17,7 +17,8 @@ struct ImportResult {
 };
 
 // Reads the tables in `tableDir` and writes the two record files into `dataDir` (made when
-// missing). Files are written under temporary names and renamed into place when both are
+// missing). The inputs are opened first, and one that is no regular file (a folder, a named
+// pipe) is refused before anything is made. Files are written under temporary names and renamed into place when both are
 // complete; existing ones are replaced only when `replace` is set. False with the reason in
 // `why` (the file, line, column and what was expected) when a table is refused or a file cannot
 // be read or written: then no file is left behind.
