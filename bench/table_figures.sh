@@ -8,8 +8,10 @@
 #    largest daily file whose every record is written the usual way (the sample repeated with
 #    the date fields rewritten for each record's own date, up to 9999-12-31, the last day a
 #    four-digit day stamp has): wall time and peak memory against md5sum of the same file, the
-#    two in turn, BIG_RUNS runs each, with the ratio of the medians. The big files live in
-#    TMPDIR (default /tmp, about 3.5 GB at once) and are deleted at the end.
+#    two in turn, BIG_RUNS runs each, with the ratio of the medians; then the import of each
+#    exported folder (into a new folder each run, with its check) against md5sum of the same
+#    record file and of the daily.csv it reads, in turn. The big files live in
+#    TMPDIR (default /tmp, about 4.5 GB at once) and are deleted at the end.
 # Usage: bench/table_figures.sh [--big] [--runs N] [--big-runs N] [--program PATH] [--data DIR]
 # Defaults: 15 runs, 5 big runs, build/drelmiks-table, build/data (bash scripts/build.sh).
 set -euo pipefail
@@ -27,7 +29,7 @@ while [ $# -gt 0 ]; do
     --big-runs) big_runs=$2; shift ;;
     --program) program=$2; shift ;;
     --data) data=$2; shift ;;
-    *) sed -n '2,14s/^# \{0,1\}//p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,16s/^# \{0,1\}//p' "$0" >&2; exit 2 ;;
   esac
   shift
 done
@@ -153,12 +155,29 @@ big_figures() {  # kind, what
   raw=$(head -1 "$work/big-out/daily.csv" | grep -c raw_fields || true)
   local csv_size
   csv_size=$(stat -c %s "$work/big-out/daily.csv")
-  rm -rf "$work/big-out"
+  # The import of those tables into a new folder each run (with its check of the written files),
+  # in turn with md5sum of the record file it writes and of the daily.csv it reads.
+  : >"$work/$1-import.txt"
+  : >"$work/$1-md5-csv.txt"
+  cat "$work/big-out/daily.csv" >/dev/null
+  for i in $(seq "$big_runs"); do
+    rm -rf "$work/big-back"
+    timed "$work/$1-import.txt" "$program" import "$work/big-out" --out "$work/big-back"
+    timed "$work/$1-md5-csv.txt" md5sum "$work/big-out/daily.csv"
+  done
+  cmp "$file" "$work/big-back/DRELMIKS.WN1"
+  rm -rf "$work/big-out" "$work/big-back"
   echo "$2: $size bytes, $((size / 81)) records; daily.csv $csv_size bytes$([ "$raw" = 1 ] && echo ', with raw_fields')"
   report "  export" "$work/$1-export.txt"
   report "  md5sum" "$work/$1-md5.txt"
   awk -v e="$(median "$work/$1-export.txt" 1)" -v m="$(median "$work/$1-md5.txt" 1)" -v s="$size" \
     'BEGIN { printf "  export / md5sum, medians: %.2f; export %.0f MB/s, md5sum %.0f MB/s\n", e / m, s / e / 1e6, s / m / 1e6 }'
+  report "  import of its tables" "$work/$1-import.txt"
+  report "  md5sum of daily.csv" "$work/$1-md5-csv.txt"
+  awk -v i="$(median "$work/$1-import.txt" 1)" -v m="$(median "$work/$1-md5.txt" 1)" \
+    -v c="$(median "$work/$1-md5-csv.txt" 1)" -v s="$csv_size" \
+    'BEGIN { printf "  import / md5sum of the record file, medians: %.2f; of daily.csv: %.2f; import %.0f MB/s of CSV\n",
+             i / m, i / c, s / i / 1e6 }'
 }
 
 echo "big daily files, $big_runs runs each, export and md5sum in turn (median (min-max)):"

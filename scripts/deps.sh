@@ -7,7 +7,7 @@
 set -euo pipefail
 mapfile -t packages < "$(dirname "$0")/viewer-packages.txt"
 packages+=(libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev
-  xvfb xfonts-base python3-xlib clang libclang-rt-14-dev strace)
+  xvfb xfonts-base python3-xlib clang libclang-rt-14-dev strace nlohmann-json3-dev)
 [ $# -gt 0 ] && packages=("$@")
 missing=()
 for p in "${packages[@]}"; do

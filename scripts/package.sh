@@ -12,7 +12,7 @@ out=$(realpath -m "${1:-build-package}")
 build=$source_dir/build-package
 
 mapfile -t viewer_packages < scripts/viewer-packages.txt
-bash scripts/deps.sh "${viewer_packages[@]}" libpng-dev zlib1g-dev dpkg-dev lintian desktop-file-utils file
+bash scripts/deps.sh "${viewer_packages[@]}" libpng-dev zlib1g-dev nlohmann-json3-dev dpkg-dev lintian desktop-file-utils file
 
 # The version is the project's; the package's changelog must name the same one.
 version=$(sed -n 's/^project(drelmiks VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)

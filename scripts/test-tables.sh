@@ -3,10 +3,11 @@
 # then the sample set and a garbled set exported and read by the Frictionless JS library and by
 # pandas, sent through LibreOffice Calc (open and save as CSV, headless), which must save both
 # tables back byte for byte, and imported back byte for byte; every value a real field can spell,
-# the same way; and a value changed in Calc's CSV that the import must refuse with its line and
-# column. Installs what it needs: LibreOffice Calc, pandas, npm (where there is none) and the
-# locked npm packages of tests/tables. Uses build/drelmiks-table and build/data
-# (scripts/build.sh makes them).
+# the same way; a value changed in Calc's CSV that the import must refuse with its line and
+# column; then the tables written again by pandas, with a byte order mark, quoted cells, CR LF and
+# no last line end, imported back byte for byte. Installs what it needs: LibreOffice Calc, pandas,
+# npm (where there is none) and the locked npm packages of tests/tables. Uses build/drelmiks-table
+# and build/data (scripts/build.sh makes them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -112,6 +113,44 @@ check "amounts: daily.csv as Calc saved it, byte for byte" cmp "$amounts/tables/
 cp "$amounts/tables/profiles.csv" "$amounts/tables/datapackage.json" "$amounts/calc/"
 check "amounts: the table Calc saved imports" "$table" import "$amounts/calc" --out "$amounts/back"
 check "amounts: DRELMIKS.WN1 back through Calc byte for byte" cmp "$amounts/data/DRELMIKS.WN1" "$amounts/back/DRELMIKS.WN1"
+
+echo "== The tables written again by pandas, in the forms its users choose, imported back"
+# Each table is read with the column types of its schema (texts and dates as text, empty cells
+# of number columns as NaN) and written again: with a byte order mark and every cell quoted that
+# is no number (encoding="utf-8-sig", QUOTE_NONNUMERIC), with every cell quoted and CR LF line
+# ends (QUOTE_ALL), and as pandas writes by default but without a line end after the last row.
+for set in sample garbled; do
+  for form in nonnumeric-bom all-crlf minimal-no-last-end; do
+    out=$work/$set/pandas-$form
+    check "$set: pandas rewrites the tables ($form)" /usr/bin/python3 -c '
+import csv, json, shutil, sys
+import pandas as pd
+tables, out, form = sys.argv[1:4]
+shutil.copytree(tables, out)
+package = json.load(open(f"{tables}/datapackage.json", encoding="utf-8"))
+for resource in package["resources"]:
+    fields = resource["schema"]["fields"]
+    texts = [f["name"] for f in fields if f["type"] in ("string", "date")]
+    numbers = [f["name"] for f in fields if f["type"] in ("integer", "number")]
+    name = resource["path"]
+    frame = pd.read_csv(f"{tables}/{name}", dtype={n: str for n in texts}, keep_default_na=False,
+                        na_values={n: [""] for n in numbers})
+    path = f"{out}/{name}"
+    if form == "nonnumeric-bom":
+        frame.to_csv(path, index=False, encoding="utf-8-sig", quoting=csv.QUOTE_NONNUMERIC)
+    elif form == "all-crlf":
+        frame.to_csv(path, index=False, quoting=csv.QUOTE_ALL, lineterminator="\r\n")
+    else:
+        text = frame.to_csv(index=False)
+        assert text.endswith("\n")
+        open(path, "w", encoding="utf-8", newline="").write(text[:-1])
+' "$work/$set/tables" "$out" "$form"
+    check "$set: the tables pandas wrote ($form) import" "$table" import "$out" --out "$out-back"
+    for f in DRELMIKS.WN1 DRELMIKS.WN2; do
+      check "$set: $f back through pandas ($form) byte for byte" cmp "$work/$set/data/$f" "$out-back/$f"
+    done
+  done
+done
 
 echo "== A value changed in the sample's daily.csv as Calc saved it, saved by Calc again"
 # Record 10 (line 12), drain_mm_l1 (column 6): 1.5 mm fits the field, 100 mm does not.

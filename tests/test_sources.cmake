@@ -43,6 +43,7 @@ set(DRELMIKS_TEST_SOURCES
   "tools      tools/sample_tests.cpp                native"
   "tools      tools/table_tests.cpp                 native"
   "tools      tools/replacement_tests.cpp           native"
+  "tools      tools/table_reading_tests.cpp         native"
   "tools      windows/staged_file_tests.cpp         windows"
   "faults     faults/child_process.cpp              native"
   "faults     faults/data_file_tests.cpp            native"

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,7 +20,6 @@
 #include "decimal_text.h"
 #include "fields.h"
 #include "files.h"
-#include "json_value.h"
 #include "record_table.h"
 #include "row_codec.h"
 #include "sample_data.h"
@@ -264,29 +264,24 @@ TEST(TableRoundTrip, TablesSavedWithCrLfAndAByteOrderMarkComeBackTheSame) {
 
 // The rows of an exported CSV file, parsed.
 std::vector<std::vector<std::string>> Rows(const fs::path& csv) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(csv.c_str(), "rb"), std::fclose);
-    EXPECT_TRUE(in) << csv;
+    table::CsvReader reader(ReadFile(csv));
     std::vector<std::vector<std::string>> rows;
-    if (!in) return rows;
-    table::CsvReader reader(in.get());
-    std::vector<std::string> cells;
-    while (reader.next(cells)) rows.push_back(cells);
+    while (reader.next()) rows.emplace_back(reader.cells().begin(), reader.cells().end());
     EXPECT_EQ(reader.problem(), "") << csv;
     return rows;
 }
 
-const table::JsonValue* RecordFileOf(const table::JsonValue& package, const std::string& csvName) {
-    if (const table::JsonValue* resources = package.member("resources"))
-        for (const table::JsonValue& r : resources->items)
-            if (const table::JsonValue* path = r.member("path"); path && path->text == csvName)
-                return r.member("recordFile");
+const nlohmann::json* RecordFileOf(const nlohmann::json& package, const std::string& csvName) {
+    if (!package.contains("resources")) return nullptr;
+    for (const nlohmann::json& r : package["resources"])
+        if (r.value("path", "") == csvName && r.contains("recordFile")) return &r["recordFile"];
     return nullptr;
 }
 
-std::optional<table::JsonValue> Descriptor(const fs::path& dir) {
-    std::string why;
-    auto package = table::ReadJson(ReadFile(dir / "datapackage.json"), why);
-    EXPECT_TRUE(package) << why;
+std::optional<nlohmann::json> Descriptor(const fs::path& dir) {
+    nlohmann::json package = nlohmann::json::parse(ReadFile(dir / "datapackage.json"), nullptr, false);
+    EXPECT_FALSE(package.is_discarded());
+    if (package.is_discarded()) return std::nullopt;
     return package;
 }
 
@@ -309,8 +304,8 @@ TEST(TableContents, TheSamplesTablesHaveNoRawFieldsAndNoTrailingBytes) {
     EXPECT_EQ(text.find(table::kTrailingMember), std::string::npos);
     const auto package = Descriptor("tables");
     ASSERT_TRUE(package);
-    ASSERT_TRUE(package->member("synthetic"));
-    EXPECT_EQ(package->member("synthetic")->text, "true");
+    ASSERT_TRUE(package->contains("synthetic"));
+    EXPECT_EQ((*package)["synthetic"].dump(), "true");
 }
 
 TEST(TableContents, AGarbledSetsTablesKeepTheOddTextsInRawFieldsAndThePartialRecordsInTheDescriptor) {
@@ -344,13 +339,13 @@ TEST(TableContents, AGarbledSetsTablesKeepTheOddTextsInRawFieldsAndThePartialRec
 
     const auto package = Descriptor("tables");
     ASSERT_TRUE(package);
-    const table::JsonValue* dailyFile = RecordFileOf(*package, "daily.csv");
-    const table::JsonValue* profileFile = RecordFileOf(*package, "profiles.csv");
-    ASSERT_TRUE(dailyFile && dailyFile->member(table::kTrailingMember));
-    ASSERT_TRUE(profileFile && profileFile->member(table::kTrailingMember));
-    EXPECT_EQ(dailyFile->member(table::kTrailingMember)->text, "\\x00\\\"ab\\\\");
-    EXPECT_EQ(profileFile->member(table::kTrailingMember)->text, "\xC3\xA9z");
-    EXPECT_EQ(package->member("synthetic")->text, "false");
+    const nlohmann::json* dailyFile = RecordFileOf(*package, "daily.csv");
+    const nlohmann::json* profileFile = RecordFileOf(*package, "profiles.csv");
+    ASSERT_TRUE(dailyFile && dailyFile->contains(table::kTrailingMember));
+    ASSERT_TRUE(profileFile && profileFile->contains(table::kTrailingMember));
+    EXPECT_EQ((*dailyFile)[table::kTrailingMember], "\\x00\\\"ab\\\\");
+    EXPECT_EQ((*profileFile)[table::kTrailingMember], "\xC3\xA9z");
+    EXPECT_EQ((*package)["synthetic"].dump(), "false");
 }
 
 // What single odd fields of a clean record become: the cell holds what the text reads as (or

@@ -48,6 +48,10 @@ std::optional<std::string> PrintableText(std::string_view bytes) {
 std::optional<std::string> PrintableBytes(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
+        if (text[i] >= 0x20 && text[i] < 0x7F) {  // printable ASCII, as most texts are
+            out += text[i++];
+            continue;
+        }
         const std::optional<char32_t> c = NextCodePoint(text, i);
         if (!c) return std::nullopt;
         const std::optional<uint8_t> byte = cp1252::FromUnicode(*c);
@@ -83,6 +87,11 @@ void AppendEscaped(std::string& out, std::string_view bytes, char close) {
 std::optional<std::string> UnescapedBytes(std::string_view text, char close, std::size_t& end, std::string& why) {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
+        // A run of plain ASCII, the most of any text, is its own bytes.
+        const std::size_t run = i;
+        while (i < text.size() && (unsigned char)text[i] < 0x80 && text[i] != '\\' && text[i] != close) ++i;
+        out.append(text, run, i - run);
+        if (i == text.size()) break;
         if (text[i] == close) {
             end = i;
             return out;

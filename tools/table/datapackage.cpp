@@ -2,12 +2,31 @@
 
 #include "cell_text.h"
 #include "civil_date.h"
-#include "json_value.h"
 
 namespace table {
 
 using namespace calendar;  // the records' dates (records/civil_date.h)
 namespace {
+
+// `text` (UTF-8) as a JSON string, quotes included.
+std::string JsonString(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (char c : text) {
+        const unsigned char u = (unsigned char)c;
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            out += "\\u00";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
 
 const char* TypeName(CellKind kind) {
     switch (kind) {

@@ -39,9 +39,21 @@ struct RowProblem {
     std::string expected;
 };
 
+// What RowRecord keeps from row to row, so that a row costs no allocation.
+struct RowScratch {
+    std::vector<std::string> rawTexts;  // by group, from raw_fields
+    uint64_t rawGiven = 0;              // the groups that raw_fields gives, bit i for group i
+    std::vector<std::string> decoded;
+    std::string why;
+    bool dated = false;  // date is that of record dateNumber
+    int64_t dateNumber = 0;
+    CivilDate date{};
+};
+
 // The record that row `number` stands for, from its cells (as many as the table's columns) and
 // its raw_fields text; false with the problem otherwise.
+// The record is written into the table.recordSize bytes at `record`.
 bool RowRecord(const RecordTable& table, const std::vector<std::string_view>& cells, std::string_view raw,
-               int64_t number, std::string& record, RowProblem& problem);
+               int64_t number, char* record, RowProblem& problem, RowScratch& scratch);
 
 }  // namespace table

@@ -8,14 +8,14 @@
 #include "cell_text.h"
 #include "csv.h"
 #include "datapackage.h"
-#include "decimal_text.h"
-#include "file_closer.h"
+#include "descriptor_reading.h"
 #include "native_path.h"
-#include "json_value.h"
 #include "record_table.h"
+#include "regular_file.h"
 #include "row_codec.h"
 #include "file_set.h"
 #include "stop_signals.h"
+#include "table_inputs.h"
 
 namespace table {
 namespace {
@@ -72,93 +72,58 @@ std::string At(const RecordTable& t, int64_t line, int cell, const std::vector<s
     return where;
 }
 
-// What the export wrote of each record file into the descriptor: the bytes after its last whole
-// record, and how many records it had.
-struct Described {
-    std::string tail;
-    int64_t records = -1;  // -1: not told
-};
+// The descriptor's text, read whole: it is small, and the export writes it in one piece.
+bool ReadDescriptorFile(const InputFile& file, Described& daily, Described& profiles, std::string& why) {
+    if (!file.isOpen()) return true;
+    if (uint64_t(file.size()) > kMaxDescriptorBytes) {
+        why = "datapackage.json: cannot be read (too large: " + std::to_string(file.size()) +
+              " bytes, where the export writes a few thousand)";
+        return false;
+    }
+    std::string text(std::size_t(file.size()), '\0');
+    int error = 0;
+    const int64_t got = ReadAt(file.fd(), 0, text.data(), text.size(), error);
+    if (got != int64_t(text.size())) {
+        why = "datapackage.json: cannot be read to its end" + (got < 0 ? ": " + FileErrorText(error) : std::string());
+        return false;
+    }
+    return ReadDescriptor(text, daily, profiles, why);
+}
 
-bool ReadDescriptor(const fs::path& tableDir, Described& daily, Described& profiles, std::string& why) {
-    const fs::path path = tableDir / "datapackage.json";
-    std::error_code error;
-    if (!fs::exists(path, error)) return true;
-    const std::uintmax_t size = fs::file_size(path, error);
-    std::unique_ptr<std::FILE, FileCloser> in(OpenFile(path, "rb"));
-    if (error || !in || size > kMaxDescriptorBytes) {
-        why = "datapackage.json: cannot be read" + std::string(size > kMaxDescriptorBytes ? " (too large)" : "");
-        return false;
-    }
-    std::string text(std::size_t(size), '\0');
-    if (std::fread(text.data(), 1, text.size(), in.get()) != text.size()) {
-        why = "datapackage.json: cannot be read to its end";
-        return false;
-    }
-    std::string problem;
-    const std::optional<JsonValue> package = ReadJson(text, problem);
-    if (!package) {
-        why = "datapackage.json, " + problem;
-        return false;
-    }
-    const JsonValue* resources = package->member("resources");
-    if (!resources) return true;
-    for (const JsonValue& resource : resources->items) {
-        const JsonValue* path = resource.member("path");
-        const JsonValue* file = resource.member(kRecordFileMember);
-        const JsonValue* trailing = file ? file->member(kTrailingMember) : nullptr;
-        const JsonValue* records = file ? file->member("records") : nullptr;
-        Described* described = !path                                 ? nullptr
-                               : path->text == DailyTable().csvName    ? &daily
-                               : path->text == ProfileTable().csvName ? &profiles
-                                                                      : nullptr;
-        if (!described) continue;
-        if (records && records->type == JsonValue::Type::kNumber)
-            described->records = ReadUnits(records->text, 1).value_or(-1);
-        if (!trailing) continue;
-        std::size_t end = 0;
-        const std::string closed = trailing->text + '"';
-        const std::optional<std::string> bytes = UnescapedBytes(closed, '"', end, problem);
-        const int recordSize = described == &daily ? DailyTable().recordSize : ProfileTable().recordSize;
-        if (!bytes || end != trailing->text.size() || trailing->type != JsonValue::Type::kString ||
-            int(bytes->size()) >= recordSize) {
-            why = "datapackage.json, " + path->text + " " + kTrailingMember + ": expected an escaped text of fewer than " +
-                  std::to_string(recordSize) + " bytes" + (bytes ? "" : " (" + problem + ")");
-            return false;
-        }
-        described->tail = *bytes;
-    }
-    return true;
+// R writes NA, unquoted, for a missing value: in a column of numbers it is the empty cell. In
+// a text column it stays the text it is, as NA may be a label.
+inline bool IsMissing(const CsvReader& csv, std::size_t cell) {
+    const std::string_view text = csv.cells()[cell];
+    return text.size() == 2 && text[0] == 'N' && text[1] == 'A' && !csv.quoted(cell);
 }
 
 // Reads one table into `file`; false with the reason otherwise.
-bool ImportTable(const RecordTable& t, const fs::path& tableDir, const std::string& trailing, StagedFile& file,
+bool ImportTable(const RecordTable& t, const InputFile& input, const std::string& trailing, StagedFile& file,
                  int64_t& records, std::string& why) {
-    const fs::path path = tableDir / t.csvName;
-    std::unique_ptr<std::FILE, FileCloser> in(OpenFile(path, "rb"));
-    if (!in) {
-        why = Utf8FromPath(path) + ": cannot be read";
-        return false;
-    }
-    CsvReader csv(in.get());
+    AdviseSequentialReading(input.fd());
+    CsvReader csv(input.fd());
     std::vector<std::string> names;
-    for (const Column& c : t.columns) names.push_back(c.name);
-    std::vector<std::string> cells;
+    std::vector<std::size_t> numeric;  // the columns of numbers
+    for (const Column& c : t.columns) {
+        if (c.kind == CellKind::kInteger || c.kind == CellKind::kNumber) numeric.push_back(names.size());
+        names.push_back(c.name);
+    }
     const auto cannotWrite = [&] {
         why = t.recordFile + ": cannot be written to its end (is the disk full?)";
         return false;
     };
-    const auto refused = [&](int cell) {
-        why = At(t, csv.line(), cell, names) + ": " + csv.problem();
+    const auto refused = [&] {
+        why = At(t, csv.problemLine(), csv.problemCell(), names) + ": " + csv.problem();
         return false;
     };
 
     // The header: the table's columns in order, raw_fields last where some record needs it.
-    if (!csv.next(cells)) {
-        if (!csv.problem().empty()) return refused(csv.problemCell());
+    if (!csv.next()) {
+        if (!csv.problem().empty()) return refused();
         why = t.csvName + ", line 1: expected the header row " + names.front() + ",...; the file is empty";
         return false;
     }
-    if (!cells.empty() && cells[0].rfind("\xEF\xBB\xBF", 0) == 0) cells[0].erase(0, 3);  // a byte order mark
+    const std::vector<std::string_view>& cells = csv.cells();
     const bool raw = cells.size() == names.size() + 1 && cells.back() == kRawColumn;
     if (raw) names.emplace_back(kRawColumn);
     for (std::size_t c = 0; c < std::max(cells.size(), names.size()); ++c) {
@@ -169,38 +134,51 @@ bool ImportTable(const RecordTable& t, const fs::path& tableDir, const std::stri
         return false;
     }
 
-    std::string record, block;
+    std::string block;
+    const std::size_t recordSize = std::size_t(t.recordSize);
+    block.reserve(kWriteBytes + recordSize);
     std::vector<std::string_view> views;
     RowProblem problem;
+    RowScratch scratch;
     int64_t number = 0;
-    while (csv.next(cells)) {
+    while (csv.next()) {
         if (StopSignal() != 0) {
             why = "interrupted";
             return false;
         }
         if (cells.size() != names.size()) {
-            const bool blank = cells.size() == 1 && cells[0].empty();
+            const bool blank = cells.size() == 1 && cells[0].empty() && !csv.quoted(0);
             why = At(t, csv.line(), -1, names) + ": " +
                   (blank ? std::string("an empty line")
                          : std::to_string(cells.size()) + (cells.size() == 1 ? " cell" : " cells")) +
                   "; expected " + std::to_string(names.size()) + " cells, one for each column of the header";
             return false;
         }
-        views.assign(cells.begin(), cells.end());
-        const std::string_view rawText = raw ? std::string_view(cells.back()) : std::string_view();
-        if (!RowRecord(t, views, rawText, number, record, problem)) {
+        const std::vector<std::string_view>* row = &cells;
+        for (const std::size_t c : numeric) {
+            if (!IsMissing(csv, c)) continue;
+            if (row == &cells) views = cells;
+            views[c] = {};
+            row = &views;
+        }
+        const std::string_view rawText = raw ? cells.back() : std::string_view();
+        const std::size_t at = block.size();
+        block.resize(at + recordSize);
+        if (!RowRecord(t, *row, rawText, number, block.data() + at, problem, scratch)) {
+            const std::size_t cell = std::size_t(problem.cell);
+            const bool missing = cell < cells.size() && IsMissing(csv, cell);
             why = At(t, csv.line(), problem.cell, names) + ": expected " + problem.expected + "; found " +
-                  Quoted(std::size_t(problem.cell) < cells.size() ? cells[std::size_t(problem.cell)] : "");
+                  Quoted(cell < cells.size() ? cells[cell] : "") +
+                  (missing ? " (R's word for a missing value: write.csv(..., na = \"\") leaves the cell empty)" : "");
             return false;
         }
-        block += record;
         ++number;
         if (block.size() >= kWriteBytes) {
             if (!file.write(block)) return cannotWrite();
             block.clear();
         }
     }
-    if (!csv.problem().empty()) return refused(csv.problemCell());
+    if (!csv.problem().empty()) return refused();
     records = number;
     block += trailing;
     if (!file.write(block)) return cannotWrite();
@@ -211,6 +189,10 @@ bool ImportTable(const RecordTable& t, const fs::path& tableDir, const std::stri
 
 bool ImportTables(const fs::path& tableDir, const fs::path& dataDir, bool replace, ImportResult& result,
                   std::string& why) {
+    // Every input is opened before anything is made, so that one that is no file stops the
+    // import with nothing to take back.
+    TableInputs inputs;
+    if (!OpenTableInputs(tableDir, inputs, why)) return false;
     const fs::path dailyPath = dataDir / DailyTable().recordFile;
     const fs::path profilePath = dataDir / ProfileTable().recordFile;
     std::error_code error;
@@ -223,7 +205,7 @@ bool ImportTables(const fs::path& tableDir, const fs::path& dataDir, bool replac
         }
     }
     Described dailyDescribed, profileDescribed;
-    if (!ReadDescriptor(tableDir, dailyDescribed, profileDescribed, why)) return false;
+    if (!ReadDescriptorFile(inputs.descriptor, dailyDescribed, profileDescribed, why)) return false;
     result.dailyDescribed = dailyDescribed.records;
     result.profileDescribed = profileDescribed.records;
 
@@ -237,8 +219,8 @@ bool ImportTables(const fs::path& tableDir, const fs::path& dataDir, bool replac
     {
         FileSet files(dataDir, {DailyTable().recordFile, ProfileTable().recordFile});
         placed = files.stage(0, why) && files.stage(1, why) &&
-                 ImportTable(DailyTable(), tableDir, dailyDescribed.tail, files.file(0), result.dailyRecords, why) &&
-                 ImportTable(ProfileTable(), tableDir, profileDescribed.tail, files.file(1), result.profileRecords,
+                 ImportTable(DailyTable(), inputs.daily, dailyDescribed.tail, files.file(0), result.dailyRecords, why) &&
+                 ImportTable(ProfileTable(), inputs.profiles, profileDescribed.tail, files.file(1), result.profileRecords,
                              why) &&
                  files.commit(replace, why);
         result.aftermath = files.aftermath();

@@ -21,9 +21,10 @@ struct ImportResult {
 
 // Reads the tables in `tableDir` and writes the two record files into `dataDir` (made when
 // missing), both or neither (file_set.h); existing ones are replaced only when `replace` is set.
-// False with the reason in `why` (the file, line, column and what was expected) when a table is
-// refused or a file cannot be read or written, with what the folder then holds in
-// `result.aftermath`: the old files, and no file of the import's own left behind.
+// The inputs are opened first, and one that is no regular file (a folder, a named pipe) is refused
+// before anything is made. False with the reason in `why` (the file, line, column and what was
+// expected) when a table is refused or a file cannot be read or written, with what the folder then
+// holds in `result.aftermath`: the old files, and no file of the import's own left behind.
 bool ImportTables(const std::filesystem::path& tableDir, const std::filesystem::path& dataDir, bool replace,
                   ImportResult& result, std::string& why);
 
