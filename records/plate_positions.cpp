@@ -8,32 +8,27 @@ namespace records {
 
 using namespace plate_scale;
 
-namespace {
-
-// A plate variable's value as the pixel argument it is drawn with.
-int16_t Pixel(int32_t value) { return Checked<int16_t>(value); }
-
-}  // namespace
+int16_t DrawnAt(int32_t position) { return Checked<int16_t>(position); }
 
 bool OnFreeWaterScale(int32_t PEILB) { return PEILB < kFreeWaterScaleLimit; }
 
-int16_t RainBarTop(double RCAS) {
-    return Pixel(Checked<int32_t>(Sub(Y0, RoundEven(Extended(RCAS) * SCHAAL))));
+int32_t RainBarTop(double RCAS) {
+    return Checked<int32_t>(Sub(Y0, RoundEven(Extended(RCAS) * SCHAAL)));
 }
 
-int16_t DrainBarBottom(double DRAIN, int32_t YY0) {
-    return Pixel(Checked<int32_t>(Add(YY0, RoundEven(Extended(DRAIN) * SCHAAL / kDrainPerTenth))));
+int32_t DrainBarBottom(double DRAIN, int32_t YY0) {
+    return Checked<int32_t>(Add(YY0, RoundEven(Extended(DRAIN) * SCHAAL / kDrainPerTenth)));
 }
 
-int16_t FreeWaterMarkTop(int32_t PEILB, int32_t YY0) {
+int32_t FreeWaterMarkTop(int32_t PEILB, int32_t YY0) {
     // A level field has four characters, so neither height below can leave its range.
     const int32_t bottom = Checked<int32_t>(Sub(YY0, kLineLabelRise));
     if (OnFreeWaterScale(PEILB)) {
         const Extended height =
             Extended(Sub(PEILB, kFreeWaterScaleCm)) * SCHAAL * kDrainScaleTenths / kFreeWaterScaleCm;
-        return Pixel(Checked<int32_t>(Sub(bottom, RoundEven(height))));
+        return Checked<int32_t>(Sub(bottom, RoundEven(height)));
     }
-    return Pixel(Checked<int32_t>(Sub(bottom, PEILB)));
+    return Checked<int32_t>(Sub(bottom, PEILB));
 }
 
 DayPositions DayPositionsOf(const DayFields& day, int32_t YY0) {

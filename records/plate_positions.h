@@ -8,21 +8,24 @@
 
 namespace records {
 
-// Each value is checked into the plate's 32-bit variable and then into the 16-bit pixel
-// argument it is drawn with; real products are rounded half to even. A field too large for
-// either is run-time error 201 (RunError), as in the plate.
+// Each value is checked into the plate's 32-bit variable, real products rounded half to even;
+// the plate draws it as a 16-bit pixel argument (DrawnAt). A field too large for either is
+// run-time error 201 (RunError), as in the plate.
 struct DayPositions {
-    int16_t YRC = 0;  // top of the precipitation bar
-    int16_t YDR = 0;  // bottom of the drain bar
-    int16_t YPB = 0;  // top of the free-water mark; 0 on a day without a level
+    int32_t YRC = 0;  // top of the precipitation bar
+    int32_t YDR = 0;  // bottom of the drain bar
+    int32_t YPB = 0;  // top of the free-water mark; 0 on a day without a level
 };
 
 // The top of the precipitation bar of RCAS tenths of a millimetre.
-int16_t RainBarTop(double RCAS);
+int32_t RainBarTop(double RCAS);
 // The bottom of the drain bar of DRAIN hundredths of a millimetre, below the container bottom YY0.
-int16_t DrainBarBottom(double DRAIN, int32_t YY0);
+int32_t DrainBarBottom(double DRAIN, int32_t YY0);
 // The top of the mark of PEILB cm of free water, with the container bottom at YY0.
-int16_t FreeWaterMarkTop(int32_t PEILB, int32_t YY0);
+int32_t FreeWaterMarkTop(int32_t PEILB, int32_t YY0);
+
+// A position above as the 16-bit pixel argument the plate draws it with.
+int16_t DrawnAt(int32_t position);
 
 // The day's positions with the container bottom at YY0, in the plate's order: precipitation,
 // drain, then the free water of a day with a level.

@@ -106,14 +106,14 @@ void DrawFrame(const GeefLysimFrame& v, bool COR, const Captions& c) {
 // order, and the bar is not drawn.
 void DrawBars(const GeefLysimFrame& v, const DayPositions& at) {
     const int16_t left = Px(Add(v.XX, kBarLeft)), right = Px(Add(v.XX, kBarRight));
-    Bar(left, at.YRC, right, Y0);
-    Bar(left, Px(v.YY0), right, at.YDR);
+    Bar(left, records::DrawnAt(at.YRC), right, Y0);
+    Bar(left, Px(v.YY0), right, records::DrawnAt(at.YDR));
 }
 
 // The observed free water: low levels as "o" on the free-water scale, higher ones as "*" at
 // their height in the soil panel.
 void DrawFreeWater(const GeefLysimFrame& v, const records::DayFields& day, const DayPositions& at) {
-    OutTextXY(v.XX, at.YPB, OnFreeWaterScale(day.PEILB) ? "o" : "*");
+    OutTextXY(v.XX, records::DrawnAt(at.YPB), OnFreeWaterScale(day.PEILB) ? "o" : "*");
 }
 
 // The day band: a tick on Sundays, a star for precipitation codes 5 to 7.

@@ -193,12 +193,12 @@ private:
         dayOfMonth(r, rec);
         weekday(r, rec);
         number(r, Cut(rec, kPrecipitation, kPrecipitationWidth, "precipitation"), kPrecipitationKinds,
-               [](double RCAS) { records::RainBarTop(RCAS); }, "a plate with this day");
+               [](double RCAS) { records::DrawnAt(records::RainBarTop(RCAS)); }, "a plate with this day");
         for (int l = 1; l <= 4; ++l) {
             const int16_t pos = LysimeterPos(l);
             const std::string plates = "a plate of lysimeter " + std::to_string(l) + " with this day";
             number(r, Cut(rec, pos + kDrainOffset, kDrainWidth, "drain", l), kDrainKinds,
-                   [](double DRAIN) { records::DrainBarBottom(DRAIN, YY0); }, plates.c_str());
+                   [](double DRAIN) { records::DrawnAt(records::DrainBarBottom(DRAIN, YY0)); }, plates.c_str());
             const Field levelField = Cut(rec, pos + kLevelOffset, kLevelWidth, "level", l);
             // The plate decodes the lysimeter's fields as below; only the level's arithmetic is
             // checked there, and the free water's mark follows from it.
@@ -206,7 +206,7 @@ private:
             int stop = StopsWith([&] { day = records::DecodeDay(rec, pos); });
             if (stop == 0 && day.PEILDAG) {
                 level(r, levelField);
-                stop = StopsWith([&] { records::FreeWaterMarkTop(day.PEILB, YY0); });
+                stop = StopsWith([&] { records::DrawnAt(records::FreeWaterMarkTop(day.PEILB, YY0)); });
             }
             if (stop != 0) {
                 report(FindingKind::kLevelStopsViewer, r, levelField, [&] {
