@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -86,6 +87,34 @@ int StopsWith(const Step& step) {
     } catch (const RuntimeError& error) {
         return error.code;
     }
+}
+
+// The run-time error a piece of the plate's arithmetic stops with, for each of the values it
+// met. The arithmetic depends on its value alone and a data set repeats few values, so each is
+// worked out once; a small table by the value's bits, a new value taking its slot.
+class StopMemo {
+public:
+    template <class Step>
+    int of(uint64_t key, const Step& step) {
+        Slot& slot = slots_[std::size_t((key * 0x9E3779B97F4A7C15u) >> (64 - kBits))];
+        if (!slot.used || slot.key != key) slot = {key, StopsWith(step), true};
+        return slot.stop;
+    }
+
+private:
+    static constexpr int kBits = 12;
+    struct Slot {
+        uint64_t key = 0;
+        int stop = 0;
+        bool used = false;
+    };
+    std::vector<Slot> slots_ = std::vector<Slot>(std::size_t(1) << kBits);
+};
+
+uint64_t BitsOf(double value) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
 }
 
 // A real as the viewer reads it, for a finding's text: 9e+09.
@@ -193,12 +222,11 @@ private:
         dayOfMonth(r, rec);
         weekday(r, rec);
         number(r, Cut(rec, kPrecipitation, kPrecipitationWidth, "precipitation"), kPrecipitationKinds,
-               [](double RCAS) { records::DrawnAt(records::RainBarTop(RCAS)); }, "a plate with this day");
+               rainStops_, [](double RCAS) { records::DrawnAt(records::RainBarTop(RCAS)); });
         for (int l = 1; l <= 4; ++l) {
             const int16_t pos = LysimeterPos(l);
-            const std::string plates = "a plate of lysimeter " + std::to_string(l) + " with this day";
-            number(r, Cut(rec, pos + kDrainOffset, kDrainWidth, "drain", l), kDrainKinds,
-                   [](double DRAIN) { records::DrawnAt(records::DrainBarBottom(DRAIN, YY0)); }, plates.c_str());
+            number(r, Cut(rec, pos + kDrainOffset, kDrainWidth, "drain", l), kDrainKinds, drainStops_,
+                   [](double DRAIN) { records::DrawnAt(records::DrainBarBottom(DRAIN, YY0)); });
             const Field levelField = Cut(rec, pos + kLevelOffset, kLevelWidth, "level", l);
             // The plate decodes the lysimeter's fields as below; only the level's arithmetic is
             // checked there, and the free water's mark follows from it.
@@ -206,11 +234,13 @@ private:
             int stop = StopsWith([&] { day = records::DecodeDay(rec, pos); });
             if (stop == 0 && day.PEILDAG) {
                 level(r, levelField);
-                stop = StopsWith([&] { records::DrawnAt(records::FreeWaterMarkTop(day.PEILB, YY0)); });
+                stop = levelStops_.of(uint64_t(uint32_t(day.PEILB)), [&] {
+                    records::DrawnAt(records::FreeWaterMarkTop(day.PEILB, YY0));
+                });
             }
             if (stop != 0) {
                 report(FindingKind::kLevelStopsViewer, r, levelField, [&] {
-                    return Escaped(levelField.text) + ": " + plates + " " + StopsTheViewer(stop);
+                    return Escaped(levelField.text) + ": " + PlatesWith(levelField) + " " + StopsTheViewer(stop);
                 }, stop);
                 continue;  // the plate stops before the profile
             }
@@ -256,10 +286,16 @@ private:
         previousWeekday_ = day;
     }
 
+    // The plates that meet a field of the day.
+    static std::string PlatesWith(const Field& f) {
+        if (f.lysimeter == 0) return "a plate with this day";
+        return "a plate of lysimeter " + std::to_string(f.lysimeter) + " with this day";
+    }
+
     // A real field, read as the plate reads it; `place` is the plate's arithmetic for its
-    // value, which may stop the viewer on `plates`.
+    // value, which may stop the viewer.
     template <class Place>
-    void number(int64_t r, const Field& f, const NumberKinds& kinds, const Place& place, const char* plates) {
+    void number(int64_t r, const Field& f, const NumberKinds& kinds, StopMemo& stops, const Place& place) {
         int error = 0;
         const double value = ValReal(f.text, error);
         if (error != 0) {
@@ -267,10 +303,10 @@ private:
             report(blank ? kinds.blank : kinds.unparsed, r, f, [&] {
                 return Escaped(f.text) + (blank ? " is blank" : " does not parse") + " and reads as 0";
             });
-        } else if (const int stop = StopsWith([&] { place(value); }); stop != 0) {
+        } else if (const int stop = stops.of(BitsOf(value), [&] { place(value); }); stop != 0) {
             report(kinds.stopsViewer, r, f, [&] {
-                return Escaped(f.text) + " reads as " + RealText(value) + ", outside the plate: " + plates + " " +
-                       StopsTheViewer(stop);
+                return Escaped(f.text) + " reads as " + RealText(value) + ", outside the plate: " + PlatesWith(f) +
+                       " " + StopsTheViewer(stop);
             }, stop);
         } else if (value < 0) {
             report(kinds.negative, r, f, [&] { return Escaped(f.text) + " is negative: no bar is drawn"; });
@@ -349,6 +385,7 @@ private:
 
     RecordsOf daily_;
     RecordsOf profiles_;
+    StopMemo rainStops_, drainStops_, levelStops_;
     const std::function<void(const Finding&)>& list_;
     int64_t listPerKind_;
     int previousDay_ = 0;
