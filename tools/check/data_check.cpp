@@ -331,8 +331,6 @@ private:
         int error = 0;
         ValInt(f.text, error);
         const int64_t first = records::ProfilePointer(rec, LysimeterPos(lysimeter));
-        const std::string read = error != 0 ? Escaped(f.text) + " does not parse and reads as 0, so it"
-                                            : Escaped(f.text);
         if (first < 0) {
             const int stop = NegativeSeekError();
             report(FindingKind::kPointerNegative, r, f, [&] {
@@ -343,6 +341,8 @@ private:
         const int64_t last = first + TubeCount(lysimeter) - 1;
         if (last >= profiles_.records()) {
             report(FindingKind::kPointerPastProfileFile, r, f, [&] {
+                const std::string read = error != 0 ? Escaped(f.text) + " does not parse and reads as 0, so it"
+                                                    : Escaped(f.text);
                 return read + " needs records " + std::to_string(first) + " to " + std::to_string(last) +
                        " of " + kProfileFileName + ", which has " + std::to_string(profiles_.records()) +
                        ": reading the profile " + StopsTheViewer(kErrorReadPastEnd);
