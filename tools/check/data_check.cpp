@@ -227,16 +227,17 @@ private:
             const int16_t pos = LysimeterPos(l);
             number(r, Cut(rec, pos + kDrainOffset, kDrainWidth, "drain", l), kDrainKinds, drainStops_,
                    [](double DRAIN) { records::DrawnAt(records::DrainBarBottom(DRAIN, YY0)); });
+            // The plate decodes the lysimeter's level and its free water's mark as below, only on
+            // a day whose flag says observed.
             const Field levelField = Cut(rec, pos + kLevelOffset, kLevelWidth, "level", l);
-            // The plate decodes the lysimeter's fields as below; only the level's arithmetic is
-            // checked there, and the free water's mark follows from it.
-            records::DayFields day;
-            int stop = StopsWith([&] { day = records::DecodeDay(rec, pos); });
-            if (stop == 0 && day.PEILDAG) {
+            int stop = 0;
+            if (records::LevelObserved(rec, pos)) {
                 level(r, levelField);
-                stop = levelStops_.of(uint64_t(uint32_t(day.PEILB)), [&] {
-                    records::DrawnAt(records::FreeWaterMarkTop(day.PEILB, YY0));
-                });
+                int32_t PEILB = 0;
+                stop = StopsWith([&] { PEILB = records::FreeWaterCm(levelField.text); });
+                if (stop == 0)
+                    stop = levelStops_.of(uint32_t(PEILB),
+                                          [&] { records::DrawnAt(records::FreeWaterMarkTop(PEILB, YY0)); });
             }
             if (stop != 0) {
                 report(FindingKind::kLevelStopsViewer, r, levelField, [&] {
@@ -244,7 +245,7 @@ private:
                 }, stop);
                 continue;  // the plate stops before the profile
             }
-            if (day.sampled) pointer(r, l, Cut(rec, pos + kPointerOffset, kPointerWidth, "profile pointer", l), rec);
+            if (records::Sampled(rec, pos)) pointer(r, l, Cut(rec, pos + kPointerOffset, kPointerWidth, "profile pointer", l), rec);
         }
     }
 
