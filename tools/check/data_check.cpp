@@ -241,11 +241,13 @@ private:
             }
             if (stop != 0) {
                 report(FindingKind::kLevelStopsViewer, r, levelField, [&] {
-                    return Escaped(levelField.text) + ": " + PlatesWith(levelField) + " " + StopsTheViewer(stop);
+                    return Escaped(levelField.text) + ": " + PlatesWith(levelField) + " " +
+                           StopsTheViewer(stop);
                 }, stop);
                 continue;  // the plate stops before the profile
             }
-            if (records::Sampled(rec, pos)) pointer(r, l, Cut(rec, pos + kPointerOffset, kPointerWidth, "profile pointer", l), rec);
+            if (records::Sampled(rec, pos))
+                pointer(r, l, Cut(rec, pos + kPointerOffset, kPointerWidth, "profile pointer", l), rec);
         }
     }
 
@@ -363,6 +365,9 @@ private:
             if (firstReachedBy_[std::size_t(p)] < 0) firstReachedBy_[std::size_t(p)] = r;
     }
 
+    // A reading has four characters, so neither a tube's value nor the tubes' mean can leave
+    // the plate: at most 9999 per mille, 2000 pixels right of its column. Only what the viewer
+    // would show wrongly is reported here.
     void profileRecord(int64_t p, int64_t from, std::string_view rec) {
         for (int k = 0; k < kReadings; ++k) {
             Field f = Cut(rec, ReadingPos(k), kReadingWidth, "reading");
