@@ -24,6 +24,14 @@ struct DayFields {
 // the records.
 DayFields DecodeDay(std::string_view record, int16_t POS);
 
+// The parts of DecodeDay that the data checker asks one by one. A level was observed that day
+// (PEILDAG): any flag but "9".
+bool LevelObserved(std::string_view record, int16_t POS);
+// The free water of a level field's text (PEILB), in cm: the reading above the container bottom.
+int32_t FreeWaterCm(std::string_view levelText);
+// The day has a sampling: its profile pointer is not blank.
+bool Sampled(std::string_view record, int16_t POS);
+
 // The text of `width` characters at 1-based `pos` of a record, as the layouts count, cut at
 // the record's end; empty for a position outside the record.
 inline std::string_view Cut(std::string_view record, int pos, int width) {

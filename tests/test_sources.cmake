@@ -38,6 +38,7 @@ set(DRELMIKS_TEST_SOURCES
   "viewer     viewer/command_line_tests.cpp         native"
   "viewer     viewer/screen_words_tests.cpp         native windows"
   "tools      tools/check_tests.cpp                 native"
+  "tools      tools/check_viewer_tests.cpp          native"
   "tools      tools/command_lines_tests.cpp         native"
   "tools      tools/plate_tests.cpp                 native"
   "tools      tools/sample_tests.cpp                native"

@@ -106,14 +106,14 @@ void DrawFrame(const GeefLysimFrame& v, bool COR, const Captions& c) {
 // order, and the bar is not drawn.
 void DrawBars(const GeefLysimFrame& v, const DayPositions& at) {
     const int16_t left = Px(Add(v.XX, kBarLeft)), right = Px(Add(v.XX, kBarRight));
-    Bar(left, Px(at.YRC), right, Y0);
-    Bar(left, Px(v.YY0), right, Px(at.YDR));
+    Bar(left, records::DrawnAt(at.YRC), right, Y0);
+    Bar(left, Px(v.YY0), right, records::DrawnAt(at.YDR));
 }
 
 // The observed free water: low levels as "o" on the free-water scale, higher ones as "*" at
 // their height in the soil panel.
 void DrawFreeWater(const GeefLysimFrame& v, const records::DayFields& day, const DayPositions& at) {
-    OutTextXY(v.XX, Px(at.YPB), OnFreeWaterScale(day.PEILB) ? "o" : "*");
+    OutTextXY(v.XX, records::DrawnAt(at.YPB), OnFreeWaterScale(day.PEILB) ? "o" : "*");
 }
 
 // The day band: a tick on Sundays, a star for precipitation codes 5 to 7.
@@ -147,7 +147,8 @@ void DrawEndOfData(const GeefLysimFrame& v) {
 }
 
 // The day in SREC at column XX, in drawing order: later drawing covers earlier pixels. Both
-// bars' ends are computed before either bar is drawn.
+// bars' ends are computed before either bar is drawn, by the arithmetic the data checker
+// shares: a field it passes cannot stop the plate here.
 void DrawDay(GeefLysimFrame& v, const DailyText& SREC, int16_t POS) {
     const records::DayFields day = records::DecodeDay(SREC.view(), POS);
     const DayPositions at = DayPositionsOf(day, v.YY0);

@@ -52,8 +52,7 @@ int UnexpectedErrorCode() {
 int ReportUnexpectedBeforeRun() {
     const int code = UnexpectedErrorCode();
     try {
-        const std::string text = RuntimeErrorText(RuntimeErrorHere(code));
-        std::fwrite(text.data(), 1, text.size(), stderr);
+        WriteRuntimeError(RuntimeErrorHere(code));
     } catch (...) {
         std::fprintf(stderr, "Runtime error %d\r\n\r\n", code);
     }

@@ -1,24 +1,13 @@
 #pragma once
-// Where one day of the plate is drawn: the ends of its bars and the height of its free-water
-// mark, computed from the day's decoded fields.
-#include <cstdint>
-
-#include "day_fields.h"
+// Where one day of the plate is drawn. The arithmetic lives with the records
+// (plate_positions.h), where the data checker asks the same functions which fields stop the
+// viewer; the plate takes it from there.
+#include "plate_positions.h"
 
 namespace UNTVOCH1 {
 
-struct DayPositions {
-    int32_t YRC = 0;  // top of the precipitation bar
-    int32_t YDR = 0;  // bottom of the drain bar
-    int32_t YPB = 0;  // top of the free-water mark; 0 on a day without a level
-};
-
-// The day's positions with the container bottom at YY0. Real products are rounded half to even
-// into checked 32-bit values: a field too large for the window is a range error.
-DayPositions DayPositionsOf(const records::DayFields& day, int32_t YY0);
-
-// Free water below this many cm is marked "o" on the free-water scale of the drain panel;
-// more at its height on the soil panel, "*".
-bool OnFreeWaterScale(int32_t PEILB);
+using records::DayPositions;
+using records::DayPositionsOf;
+using records::OnFreeWaterScale;
 
 }  // namespace UNTVOCH1

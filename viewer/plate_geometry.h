@@ -8,14 +8,14 @@
 
 #include "checked.h"
 #include "extended.h"
+#include "plate_scale.h"
 
 namespace UNTVOCH1 {
 
-inline constexpr int16_t Y0 = 95;             // precipitation base line
+// The vertical scales of a day's bars and marks, which the data checker shares.
+using plate_scale::Y0;      // precipitation base line
+using plate_scale::SCHAAL;  // pixels per tenth of a millimetre
 inline constexpr int16_t DX = 6;              // width of a day column
-// Pixels per tenth of a millimetre: the extended real nearest to 0.15, as the correctly
-// rounded quotient gives it on every target.
-inline constexpr Extended SCHAAL = Extended(15) / 100;
 
 // Pixel arguments are 16-bit; a value outside that range is a range error.
 template <class T>
@@ -61,20 +61,18 @@ inline constexpr int16_t kEofLabelX = 8;         // "eof" right of the last day'
 inline constexpr int16_t kMonthLineDrainGap = 3; // the month line's lower part starts below YY0
 
 // --- Soil panel: the container, 1 px per cm ---
-inline constexpr int16_t kContainerBottomY = 385;  // YY0
+using plate_scale::kContainerBottomY;               // YY0
 inline constexpr int16_t kSoilDepth = 250;         // the surface line YYOP above YY0 (uncorrected)
-inline constexpr int16_t kLineLabelRise = 4;       // a label or mark centred on its line
+using plate_scale::kLineLabelRise;                 // a label or mark centred on its line
 inline constexpr int16_t kGutterRise = 25;         // the gutter level above YY0
 inline constexpr int16_t kGutterLabelRise = kGutterRise + kLineLabelRise;  // SGOOT above YY0
-// Free water of this many cm or more is marked "*" at its height on the soil panel; less is
-// marked "o" on the free-water scale of the drain panel.
-inline constexpr int32_t kFreeWaterScaleLimit = 27;
+using plate_scale::kFreeWaterScaleLimit;  // free water marked "*" on the soil panel from here on
 
 // --- Drain panel, downwards from YY0 to YYVV ---
 inline constexpr int16_t kDrainPanelHeight = 60;  // YYVV below YY0
 inline constexpr int16_t kDrainTickTenths = 100;  // 10 mm per tick, in SCHAAL's unit
-inline constexpr int16_t kDrainScaleTenths = 400; // the panel's height in SCHAAL's unit: 40 mm
-inline constexpr int16_t kDrainPerTenth = 10;     // drain is recorded in hundredths of a mm
+using plate_scale::kDrainScaleTenths;             // the panel's height in SCHAAL's unit: 40 mm
+using plate_scale::kDrainPerTenth;                // drain is recorded in hundredths of a mm
 inline constexpr int16_t kDrainCaptionDrop = 8;   // SDRAIN below YYVV
 static_assert(kDrainTickTenths * kMmTicks == kDrainScaleTenths);
 
@@ -85,7 +83,7 @@ inline constexpr int16_t kRightLabelX = 600;
 inline constexpr int16_t kWaterTicks = 5;           // ticks 0 to 5
 inline constexpr int16_t kCmPerWaterTick = 5;       // label step
 inline constexpr Extended kWaterTickStep = 12;      // pixels per tick
-inline constexpr int16_t kFreeWaterScaleCm = 25;    // the scale's top, at YY0
+using plate_scale::kFreeWaterScaleCm;               // the scale's top, at YY0
 inline constexpr int16_t kWaterCaptionX = 448;      // SWATER
 inline constexpr int16_t kWaterCaptionY = 453;
 static_assert(kWaterTicks * kCmPerWaterTick == kFreeWaterScaleCm);

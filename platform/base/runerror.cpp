@@ -7,6 +7,7 @@
 #include <execinfo.h>
 #endif
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 
@@ -78,4 +79,25 @@ std::string RuntimeErrorText(const RuntimeError& error) {
     for (uint32_t frame : error.frames) text += "  $" + Hex8(frame) + "\r\n";
     text += "\r\n";
     return text;
+}
+
+void WriteRuntimeError(const RuntimeError& error) {
+    const std::string text = RuntimeErrorText(error);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+std::string_view RuntimeErrorName(int code) {
+    switch (code) {
+        case 2: return "file not found";
+        case 5: return "file access denied";
+        // The record files' number for a seek before the first record (RecordFile::seek).
+        case EINVAL: return "invalid file position";
+        case kErrorReadPastEnd: return "read past end of file";
+        case kErrorRange: return "range check error";
+        case kErrorHeapOverflow: return "heap overflow error";
+        case kErrorOverflow: return "arithmetic overflow error";
+        case kErrorUnhandledException: return "unhandled exception";
+        default: return {};
+    }
 }

@@ -3,6 +3,7 @@
 // program's context catches the error, shows it and ends with its number as exit status.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct RuntimeError {
@@ -26,3 +27,11 @@ RuntimeError RuntimeErrorHere(int code);
 
 // "Runtime error N at $XXXXXXXX", one "  $XXXXXXXX" line per level, an empty line; CRLF ends.
 std::string RuntimeErrorText(const RuntimeError& error);
+
+// Writes the error's text on standard error, as every program of the system does when a run
+// ends with it: the viewer (before its box shows the same text) and the tools alike.
+void WriteRuntimeError(const RuntimeError& error);
+
+// What an error of this number is, in a few words ("range check error"), for a text that tells
+// which error the viewer will stop with; empty for a number the system gives no name.
+std::string_view RuntimeErrorName(int code);

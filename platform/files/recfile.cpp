@@ -27,6 +27,8 @@ constexpr int64_t kBlockBytes = 8192;
 
 }  // namespace
 
+int NegativeSeekError() { return ErrorNumber(EINVAL); }
+
 RecordFile::~RecordFile() {
     if (fd_ >= 0) CloseFile(fd_);
 }
@@ -66,9 +68,8 @@ int64_t RecordFile::size() const {
 
 void RecordFile::seek(int64_t n) {
     assert(isOpen() && "record file used before it was opened");
-    // A record before the first has no byte position: the number the system gives for a
-    // seek to a negative offset.
-    if (n < 0) Fail(EINVAL);
+    // A record before the first has no byte position.
+    if (n < 0) RunError(NegativeSeekError());
     position_ = n;
 }
 

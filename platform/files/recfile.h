@@ -8,6 +8,10 @@
 
 #include "record_blocks.h"
 
+// The run-time error of a seek to a record before the first: the number the system gives for a
+// negative file offset. The data checker names it for a profile pointer below 0.
+int NegativeSeekError();
+
 class RecordFile {
 public:
     RecordFile() = default;

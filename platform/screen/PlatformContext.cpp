@@ -29,9 +29,7 @@ void PlatformContext::closeWindow() {
 
 int PlatformContext::reportRuntimeError(const RuntimeError& error) {
     closeWindow();
-    const std::string text = RuntimeErrorText(error);
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
-    backend_->showErrorBox(text);
+    WriteRuntimeError(error);
+    backend_->showErrorBox(RuntimeErrorText(error));
     return error.code;
 }

@@ -102,12 +102,13 @@ INSTANTIATE_TEST_SUITE_P(
             "NegativePointer",
             [](auto& s) { PutDaily(s, 6, 62, "   -5"); },
             {"DRELMIKS.WN1 record 6, profile pointer L1 (62-66): \"   -5\" is negative: reading the profile "
-             "ends the run"}},
+             "stops the viewer with run-time error 22 (invalid file position)"}},
         FaultCase{
             "PointerPastTheProfileFile",
             [](auto& s) { PutDaily(s, 6, 77, " 2159"); },
             {"DRELMIKS.WN1 record 6, profile pointer L4 (77-81): \" 2159\" needs records 2159 to 2160 of "
-             "DRELMIKS.WN2, which has 2160: reading the profile ends the run"}},
+             "DRELMIKS.WN2, which has 2160: reading the profile stops the viewer with run-time error 100 "
+             "(read past end of file)"}},
         FaultCase{"PointerIntoTheNextBlock",
                   [](auto& s) { PutDaily(s, 6, 67, "    8"); },
                   {"DRELMIKS.WN1 record 6, profile pointer L2 (67-71): \"    8\": records 8 to 10 run into "

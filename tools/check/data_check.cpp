@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
 #include "Val.h"
+#include "day_fields.h"
 #include "fields.h"
+#include "plate_positions.h"
+#include "plate_scale.h"
+#include "profile_readings.h"
+#include "recfile.h"
 #include "record_blocks.h"
+#include "runerror.h"
 
 namespace {
 
@@ -70,6 +77,53 @@ private:
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
+// The run-time error that `step`, a piece of the viewer's own arithmetic, stops with; 0 when it
+// completes.
+template <class Step>
+int StopsWith(const Step& step) {
+    try {
+        step();
+        return 0;
+    } catch (const RuntimeError& error) {
+        return error.code;
+    }
+}
+
+// The run-time error a piece of the plate's arithmetic stops with, for each of the values it
+// met. The arithmetic depends on its value alone and a data set repeats few values, so each is
+// worked out once; a small table by the value's bits, a new value taking its slot.
+class StopMemo {
+public:
+    template <class Step>
+    int of(uint64_t key, const Step& step) {
+        Slot& slot = slots_[std::size_t((key * 0x9E3779B97F4A7C15u) >> (64 - kBits))];
+        if (!slot.used || slot.key != key) slot = {key, StopsWith(step), true};
+        return slot.stop;
+    }
+
+private:
+    static constexpr int kBits = 12;
+    struct Slot {
+        uint64_t key = 0;
+        int stop = 0;
+        bool used = false;
+    };
+    std::vector<Slot> slots_ = std::vector<Slot>(std::size_t(1) << kBits);
+};
+
+uint64_t BitsOf(double value) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// A real as the viewer reads it, for a finding's text: 9e+09.
+std::string RealText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 // A field of one record: its text and positions, and what to call it should it be listed.
 struct Field {
     std::string_view text;
@@ -94,13 +148,17 @@ std::string FieldName(const Field& f) {
 
 // The kinds a numeric field's problems are counted under.
 struct NumberKinds {
-    FindingKind blank, unparsed, negative;
+    FindingKind blank, unparsed, negative, stopsViewer;
 };
 constexpr NumberKinds kPrecipitationKinds{FindingKind::kPrecipitationBlank,
                                           FindingKind::kPrecipitationUnparsed,
-                                          FindingKind::kPrecipitationNegative};
+                                          FindingKind::kPrecipitationNegative,
+                                          FindingKind::kPrecipitationStopsViewer};
 constexpr NumberKinds kDrainKinds{FindingKind::kDrainBlank, FindingKind::kDrainUnparsed,
-                                  FindingKind::kDrainNegative};
+                                  FindingKind::kDrainNegative, FindingKind::kDrainStopsViewer};
+
+// The container bottom of every plate, which the drain bars hang from.
+constexpr int32_t YY0 = plate_scale::kContainerBottomY;
 
 class Checker {
 public:
@@ -137,9 +195,10 @@ public:
 private:
     // Counts the finding; builds its text only when it is among the first of its kind.
     template <class Problem>
-    void report(FindingKind kind, int64_t record, const Field& field, const Problem& problem) {
+    void report(FindingKind kind, int64_t record, const Field& field, const Problem& problem, int stop = 0) {
         if (++result_.found[std::size_t(kind)] > listPerKind_) return;
-        list_(Finding{kind, FileOf(kind), record, FieldName(field), field.first, field.last, problem()});
+        list_(Finding{kind, FileOf(kind), record, FieldName(field), field.first, field.last, problem(),
+                      field.lysimeter, stop});
     }
 
     CheckResult unread(const char* file) {
@@ -156,16 +215,39 @@ private:
         });
     }
 
+    // The fields in the order a plate meets them: the day's precipitation, then for its
+    // lysimeter the drain, the level and the profile. So the first finding that stops the
+    // viewer for a lysimeter is the one its plates stop at.
     void dailyRecord(int64_t r, std::string_view rec) {
         dayOfMonth(r, rec);
         weekday(r, rec);
-        number(r, Cut(rec, kPrecipitation, kPrecipitationWidth, "precipitation"), kPrecipitationKinds);
+        number(r, Cut(rec, kPrecipitation, kPrecipitationWidth, "precipitation"), kPrecipitationKinds,
+               rainStops_, [](double RCAS) { records::DrawnAt(records::RainBarTop(RCAS)); });
         for (int l = 1; l <= 4; ++l) {
-            const int pos = LysimeterPos(l);
-            number(r, Cut(rec, pos + kDrainOffset, kDrainWidth, "drain", l), kDrainKinds);
-            if (rec[std::size_t(pos + kLevelFlagOffset - 1)] != '9')
-                level(r, Cut(rec, pos + kLevelOffset, kLevelWidth, "level", l));
-            pointer(r, l, Cut(rec, pos + kPointerOffset, kPointerWidth, "profile pointer", l));
+            const int16_t pos = LysimeterPos(l);
+            number(r, Cut(rec, pos + kDrainOffset, kDrainWidth, "drain", l), kDrainKinds, drainStops_,
+                   [](double DRAIN) { records::DrawnAt(records::DrainBarBottom(DRAIN, YY0)); });
+            // The plate decodes the lysimeter's level and its free water's mark as below, only on
+            // a day whose flag says observed.
+            const Field levelField = Cut(rec, pos + kLevelOffset, kLevelWidth, "level", l);
+            int stop = 0;
+            if (records::LevelObserved(rec, pos)) {
+                level(r, levelField);
+                int32_t PEILB = 0;
+                stop = StopsWith([&] { PEILB = records::FreeWaterCm(levelField.text); });
+                if (stop == 0)
+                    stop = levelStops_.of(uint32_t(PEILB),
+                                          [&] { records::DrawnAt(records::FreeWaterMarkTop(PEILB, YY0)); });
+            }
+            if (stop != 0) {
+                report(FindingKind::kLevelStopsViewer, r, levelField, [&] {
+                    return Escaped(levelField.text) + ": " + PlatesWith(levelField) + " " +
+                           StopsTheViewer(stop);
+                }, stop);
+                continue;  // the plate stops before the profile
+            }
+            if (records::Sampled(rec, pos))
+                pointer(r, l, Cut(rec, pos + kPointerOffset, kPointerWidth, "profile pointer", l), rec);
         }
     }
 
@@ -207,7 +289,16 @@ private:
         previousWeekday_ = day;
     }
 
-    void number(int64_t r, const Field& f, const NumberKinds& kinds) {
+    // The plates that meet a field of the day.
+    static std::string PlatesWith(const Field& f) {
+        if (f.lysimeter == 0) return "a plate with this day";
+        return "a plate of lysimeter " + std::to_string(f.lysimeter) + " with this day";
+    }
+
+    // A real field, read as the plate reads it; `place` is the plate's arithmetic for its
+    // value, which may stop the viewer.
+    template <class Place>
+    void number(int64_t r, const Field& f, const NumberKinds& kinds, StopMemo& stops, const Place& place) {
         int error = 0;
         const double value = ValReal(f.text, error);
         if (error != 0) {
@@ -215,6 +306,11 @@ private:
             report(blank ? kinds.blank : kinds.unparsed, r, f, [&] {
                 return Escaped(f.text) + (blank ? " is blank" : " does not parse") + " and reads as 0";
             });
+        } else if (const int stop = stops.of(BitsOf(value), [&] { place(value); }); stop != 0) {
+            report(kinds.stopsViewer, r, f, [&] {
+                return Escaped(f.text) + " reads as " + RealText(value) + ", outside the plate: " + PlatesWith(f) +
+                       " " + StopsTheViewer(stop);
+            }, stop);
         } else if (value < 0) {
             report(kinds.negative, r, f, [&] { return Escaped(f.text) + " is negative: no bar is drawn"; });
         }
@@ -231,29 +327,34 @@ private:
         });
     }
 
-    void pointer(int64_t r, int lysimeter, const Field& f) {
-        if (IsBlank(f.text)) return;
+    // The profile pointer of a sampling day. The profile graph reads the pointer as below,
+    // seeks the profile file there and reads the tubes' records one after another: a seek
+    // before the first record and a read past the last whole one stop the viewer.
+    void pointer(int64_t r, int lysimeter, const Field& f, std::string_view rec) {
         int error = 0;
-        const int64_t first = ValInt(f.text, error);
-        if (error != 0) {
-            report(FindingKind::kPointerUnparsed, r, f,
-                   [&] { return Escaped(f.text) + " does not parse: the profile of record 0 is drawn"; });
-            return;
-        }
+        ValInt(f.text, error);
+        const int64_t first = records::ProfilePointer(rec, LysimeterPos(lysimeter));
         if (first < 0) {
-            report(FindingKind::kPointerNegative, r, f,
-                   [&] { return Escaped(f.text) + " is negative: reading the profile ends the run"; });
+            const int stop = NegativeSeekError();
+            report(FindingKind::kPointerNegative, r, f, [&] {
+                return Escaped(f.text) + " is negative: reading the profile " + StopsTheViewer(stop);
+            }, stop);
             return;
         }
         const int64_t last = first + TubeCount(lysimeter) - 1;
         if (last >= profiles_.records()) {
             report(FindingKind::kPointerPastProfileFile, r, f, [&] {
-                return Escaped(f.text) + " needs records " + std::to_string(first) + " to " +
-                       std::to_string(last) + " of " + kProfileFileName + ", which has " +
-                       std::to_string(profiles_.records()) + ": reading the profile ends the run";
-            });
+                const std::string read = error != 0 ? Escaped(f.text) + " does not parse and reads as 0, so it"
+                                                    : Escaped(f.text);
+                return read + " needs records " + std::to_string(first) + " to " + std::to_string(last) +
+                       " of " + kProfileFileName + ", which has " + std::to_string(profiles_.records()) +
+                       ": reading the profile " + StopsTheViewer(kErrorReadPastEnd);
+            }, kErrorReadPastEnd);
             return;
         }
+        if (error != 0)
+            report(FindingKind::kPointerUnparsed, r, f,
+                   [&] { return Escaped(f.text) + " does not parse: the profile of record 0 is drawn"; });
         if (first / kSamplingBlock != last / kSamplingBlock)
             report(FindingKind::kPointerIntoNextBlock, r, f, [&] {
                 return Escaped(f.text) + ": records " + std::to_string(first) + " to " +
@@ -264,6 +365,9 @@ private:
             if (firstReachedBy_[std::size_t(p)] < 0) firstReachedBy_[std::size_t(p)] = r;
     }
 
+    // A reading has four characters, so neither a tube's value nor the tubes' mean can leave
+    // the plate: at most 9999 per mille, 2000 pixels right of its column. Only what the viewer
+    // would show wrongly is reported here.
     void profileRecord(int64_t p, int64_t from, std::string_view rec) {
         for (int k = 0; k < kReadings; ++k) {
             Field f = Cut(rec, ReadingPos(k), kReadingWidth, "reading");
@@ -287,6 +391,7 @@ private:
 
     RecordsOf daily_;
     RecordsOf profiles_;
+    StopMemo rainStops_, drainStops_, levelStops_;
     const std::function<void(const Finding&)>& list_;
     int64_t listPerKind_;
     int previousDay_ = 0;

@@ -2,6 +2,7 @@
 
 #include "fields.h"
 #include "replacement_journal.h"
+#include "runerror.h"
 
 namespace {
 
@@ -24,11 +25,14 @@ constexpr KindText kKindTexts[kFindingKinds] = {
     {kDailyFileName, "precipitation, blank (reads as 0)"},
     {kDailyFileName, "precipitation, does not parse (reads as 0)"},
     {kDailyFileName, "precipitation, negative (no bar)"},
+    {kDailyFileName, "precipitation, outside the plate (stops the viewer)"},
     {kDailyFileName, "drain L1-L4, blank (reads as 0)"},
     {kDailyFileName, "drain L1-L4, does not parse (reads as 0)"},
     {kDailyFileName, "drain L1-L4, negative (no bar)"},
+    {kDailyFileName, "drain L1-L4, outside the plate (stops the viewer)"},
     {kDailyFileName, "level L1-L4, blank on an observed day (reads as -125 cm)"},
     {kDailyFileName, "level L1-L4, does not parse on an observed day (reads as -125 cm)"},
+    {kDailyFileName, "level L1-L4, outside the plate (stops the viewer)"},
     {kDailyFileName, "profile pointer L1-L4, does not parse (draws profile record 0)"},
     {kDailyFileName, "profile pointer L1-L4, negative (ends the run)"},
     {kDailyFileName, "profile pointer L1-L4, past the end of the profile file (ends the run)"},
@@ -41,6 +45,13 @@ constexpr KindText kKindTexts[kFindingKinds] = {
 }  // namespace
 
 const char* FileOf(FindingKind kind) { return kKindTexts[int(kind)].file; }
+
+std::string StopsTheViewer(int runtimeError) {
+    std::string text = "stops the viewer with run-time error " + std::to_string(runtimeError);
+    const std::string_view name = RuntimeErrorName(runtimeError);
+    if (!name.empty()) text += " (" + std::string(name) + ")";
+    return text;
+}
 
 std::string FormatFinding(const Finding& f) {
     std::string line = f.file;

@@ -19,11 +19,14 @@ enum class FindingKind {
     kPrecipitationBlank,
     kPrecipitationUnparsed,
     kPrecipitationNegative,
+    kPrecipitationStopsViewer,
     kDrainBlank,
     kDrainUnparsed,
     kDrainNegative,
+    kDrainStopsViewer,
     kLevelBlank,
     kLevelUnparsed,
+    kLevelStopsViewer,
     kPointerUnparsed,
     kPointerNegative,
     kPointerPastProfileFile,
@@ -43,7 +46,12 @@ struct Finding {
     int first = 0;        // 1-based character positions of the field in its record
     int last = 0;
     std::string problem;
+    int lysimeter = 0;        // 1 to 4 for a lysimeter's field; 0 for a field every plate reads
+    int stopsViewerWith = 0;  // the run-time error a plate with this record stops the viewer with
 };
+
+// "stops the viewer with run-time error 201 (range check error)"
+std::string StopsTheViewer(int runtimeError);
 
 // The file a kind of finding belongs to.
 const char* FileOf(FindingKind kind);

@@ -134,8 +134,9 @@ int main(int argc, char** argv) {
     try {
         return ExportPlates(options, prefix);
     } catch (const RuntimeError& error) {
-        // The session has ended with its window; the error's text is all there is to show.
-        std::fputs(RuntimeErrorText(error).c_str(), stderr);
+        // The session has ended with its window; the error's text is all there is to show, on
+        // standard error as the viewer writes it.
+        WriteRuntimeError(error);
         return error.code;
     }
 }
