@@ -81,8 +81,16 @@ std::string RuntimeErrorText(const RuntimeError& error) {
     return text;
 }
 
+std::string RuntimeErrorLines(const RuntimeError& error) {
+    std::string text = RuntimeErrorText(error);
+#ifndef _WIN32
+    std::erase(text, '\r');
+#endif
+    return text;
+}
+
 void WriteRuntimeError(const RuntimeError& error) {
-    const std::string text = RuntimeErrorText(error);
+    const std::string text = RuntimeErrorLines(error);
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
 }

@@ -28,8 +28,12 @@ RuntimeError RuntimeErrorHere(int code);
 // "Runtime error N at $XXXXXXXX", one "  $XXXXXXXX" line per level, an empty line; CRLF ends.
 std::string RuntimeErrorText(const RuntimeError& error);
 
-// Writes the error's text on standard error, as every program of the system does when a run
-// ends with it: the viewer (before its box shows the same text) and the tools alike.
+// The same text with the line ends of this system's text streams: LF, and CR LF on Windows. The
+// box shows the text as it is; a terminal or a log on Linux wants its own line ends.
+std::string RuntimeErrorLines(const RuntimeError& error);
+
+// Writes RuntimeErrorLines on standard error, as every program of the system does when a run
+// ends with it: the viewer (before its box shows the text) and the tools alike.
 void WriteRuntimeError(const RuntimeError& error);
 
 // What an error of this number is, in a few words ("range check error"), for a text that tells

@@ -53,7 +53,11 @@ TEST_F(ErrorReport, ClosesTheWindowThenShowsTheTextOnStandardErrorAndInTheBox) {
     EXPECT_EQ(status, 100);
     EXPECT_FALSE(backend.isOpen());
     EXPECT_FALSE(GraphIsOpen());
+#ifdef _WIN32
     EXPECT_EQ(written, RuntimeErrorText(error));
+#else
+    EXPECT_EQ(written, "Runtime error 100 at $00001234\n  $00001234\n\n") << "LF on a Linux stream";
+#endif
     EXPECT_EQ(backend.errorBoxes(), std::vector<std::string>{RuntimeErrorText(error)});
 }
 

@@ -147,6 +147,22 @@ struct UnforeseenFailure {
     int status;
 };
 
+// Standard error ends its lines as the system's text streams do: LF on Linux, CR LF on Windows.
+#ifdef _WIN32
+constexpr std::string_view kStreamEmptyLine = "\r\n\r\n";
+std::string AsStreamLines(std::string text) { return text; }
+#else
+constexpr std::string_view kStreamEmptyLine = "\n\n";
+std::string AsStreamLines(std::string text) {
+    std::erase(text, '\r');
+    return text;
+}
+#endif
+
+bool EndsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
 class UnforeseenFailureRun : public testing::TestWithParam<UnforeseenFailure> {};
 
 TEST_P(UnforeseenFailureRun, EndsInTheRuntimeErrorDisplayWithItsNumberInsteadOfTerminating) {
@@ -166,10 +182,12 @@ TEST_P(UnforeseenFailureRun, EndsInTheRuntimeErrorDisplayWithItsNumberInsteadOfT
     const std::string heading = "Runtime error " + std::to_string(c.status) + " at $";
     EXPECT_EQ(stderrText.rfind(heading, 0), 0u) << stderrText;
     EXPECT_GE(stderrText.size(), heading.size() + 8 + 2 + 2 + 8 + 2 + 2) << "an address line and the empty line";
-    EXPECT_EQ(stderrText.substr(stderrText.size() - 4), "\r\n\r\n");
+    EXPECT_TRUE(EndsWith(stderrText, kStreamEmptyLine)) << stderrText;
     EXPECT_TRUE(backend.wasOpened());
     EXPECT_FALSE(backend.isOpen()) << "the window closes before the error is shown";
-    EXPECT_EQ(backend.errorBoxes(), std::vector<std::string>{stderrText});
+    ASSERT_EQ(backend.errorBoxes().size(), 1u);
+    EXPECT_TRUE(EndsWith(backend.errorBoxes()[0], "\r\n\r\n")) << "the box's text keeps CR LF";
+    EXPECT_EQ(AsStreamLines(backend.errorBoxes()[0]), stderrText) << "the box and standard error tell the same";
     EXPECT_EQ(backend.keysLeft(), 2u);
 }
 
@@ -189,7 +207,7 @@ TEST_P(UnforeseenFailureRun, BeforeTheRunExistsEndsWithTheRuntimeErrorTextOnStan
     EXPECT_EQ(status, c.status);
     const std::string heading = "Runtime error " + std::to_string(c.status) + " at $";
     EXPECT_EQ(stderrText.rfind(heading, 0), 0u) << stderrText;
-    EXPECT_EQ(stderrText.substr(stderrText.size() - 4), "\r\n\r\n");
+    EXPECT_TRUE(EndsWith(stderrText, kStreamEmptyLine)) << stderrText;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -163,7 +163,7 @@ def check_error_box(display, probe_path, env, out_dir, glyphs):
         if status != 201:
             raise Failure(f"after the error box the probe ended with status {status}, expected 201")
         text = probe.stderr.decode("latin-1")
-        layout = r"Runtime error 201 at \$([0-9A-F]{8})\r\n  \$\1\r\n(  \$[0-9A-F]{8}\r\n)*\r\n"
+        layout = r"Runtime error 201 at \$([0-9A-F]{8})\n  \$\1\n(  \$[0-9A-F]{8}\n)*\n"
         if not re.fullmatch(layout, text):
             raise Failure(f"standard error held {text!r}")
     finally:
@@ -280,7 +280,7 @@ def check_own_error_box(display, probe_path, env, out_dir, glyphs, how, code):
         if status != code:
             raise Failure(f"after the own error box ({how}) the probe ended with status {status}, expected {code}")
         text = probe.stderr.decode("latin-1")
-        layout = rf"(Runtime error {code} at \$([0-9A-F]{{8}}))\r\n  \$\2\r\n(  \$[0-9A-F]{{8}}\r\n)*\r\n"
+        layout = rf"(Runtime error {code} at \$([0-9A-F]{{8}}))\n  \$\2\n(  \$[0-9A-F]{{8}}\n)*\n"
         match = re.fullmatch(layout, text)
         if not match:
             raise Failure(f"standard error held {text!r}")
