@@ -11,7 +11,8 @@
 #    two in turn, BIG_RUNS runs each, with the ratio of the medians; then the import of each
 #    exported folder (into a new folder each run, with its check) against md5sum of the same
 #    record file and of the daily.csv it reads, in turn. The big files live in
-#    TMPDIR (default /tmp, about 4.5 GB at once) and are deleted at the end.
+#    TMPDIR (default /tmp, about 4.5 GB at once) and are deleted at the end. Last, the export
+#    of 200 MB of random bytes as each record file in turn: its peak memory above all.
 # Usage: bench/table_figures.sh [--big] [--runs N] [--big-runs N] [--program PATH] [--data DIR]
 # Defaults: 15 runs, 5 big runs, build/drelmiks-table, build/data (bash scripts/build.sh).
 set -euo pipefail
@@ -29,7 +30,7 @@ while [ $# -gt 0 ]; do
     --big-runs) big_runs=$2; shift ;;
     --program) program=$2; shift ;;
     --data) data=$2; shift ;;
-    *) sed -n '2,16s/^# \{0,1\}//p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,17s/^# \{0,1\}//p' "$0" >&2; exit 2 ;;
   esac
   shift
 done
@@ -184,3 +185,31 @@ echo "big daily files, $big_runs runs each, export and md5sum in turn (median (m
 big_figures repeated "the sample's daily file repeated to 1 GiB"
 rm -rf "$work/repeated"
 big_figures dated "every record dated for its own day, to 9999-12-31"
+rm -rf "$work/dated"
+
+# Random bytes, 200 MB as each record file in turn (the other the sample's): nearly every field
+# fails to parse, so every row carries raw_fields and the rows are at their longest. The memory
+# must stay that of a block, a row and the write buffer.
+random_figures() {  # record file
+  local dir=$work/random-$1
+  mkdir -p "$dir"
+  cp "$data/DRELMIKS.WN1" "$data/DRELMIKS.WN2" "$dir/"
+  head -c 200000000 /dev/urandom >"$dir/$1"
+  : >"$work/random-$1.txt"
+  for i in $(seq "$big_runs"); do
+    rm -rf "$work/random-out"
+    timed "$work/random-$1.txt" "$program" export --data "$dir" --out "$work/random-out"
+  done
+  local csv_size
+  csv_size=$(du -cb "$work/random-out"/*.csv | tail -1 | cut -f1)
+  rm -rf "$work/random-back"
+  "$program" import "$work/random-out" --out "$work/random-back" >/dev/null
+  cmp "$dir/$1" "$work/random-back/$1"
+  rm -rf "$dir" "$work/random-out" "$work/random-back"
+  report "  export, 200 MB of random bytes as $1" "$work/random-$1.txt"
+  echo "    (tables $csv_size bytes; the import gave the file back byte for byte)"
+}
+
+echo "random bytes, $big_runs runs each (median (min-max)):"
+random_figures DRELMIKS.WN1
+random_figures DRELMIKS.WN2
