@@ -53,11 +53,7 @@ TEST_F(ErrorReport, ClosesTheWindowThenShowsTheTextOnStandardErrorAndInTheBox) {
     EXPECT_EQ(status, 100);
     EXPECT_FALSE(backend.isOpen());
     EXPECT_FALSE(GraphIsOpen());
-#ifdef _WIN32
-    EXPECT_EQ(written, RuntimeErrorText(error));
-#else
     EXPECT_EQ(written, "Runtime error 100 at $00001234\n  $00001234\n\n") << "LF on a Linux stream";
-#endif
     EXPECT_EQ(backend.errorBoxes(), std::vector<std::string>{RuntimeErrorText(error)});
 }
 
@@ -94,16 +90,16 @@ int RunUntilAnErrorOnAHeadlessWindow() {
 }
 
 // "Runtime error CODE at $A", then "  $A" and one more such line per calling level, then an
-// empty line; all lines end with CR LF.
+// empty line; on standard error all lines end with LF.
 ::testing::AssertionResult IsErrorText(const std::string& text, int code) {
     const auto isHex8 = [](std::string_view s) {
         return s.size() == 8 && s.find_first_not_of("0123456789ABCDEF") == std::string_view::npos;
     };
     std::vector<std::string> lines;
-    for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
         lines.push_back(text.substr(start, end - start));
     const std::string head = "Runtime error " + std::to_string(code) + " at $";
-    bool ok = lines.size() >= 3 && text.ends_with("\r\n\r\n") && lines.back().empty() &&
+    bool ok = lines.size() >= 3 && text.ends_with("\n\n") && lines.back().empty() &&
               lines[0].starts_with(head) && isHex8(lines[0].substr(head.size())) &&
               lines[1] == "  $" + lines[0].substr(head.size());
     for (std::size_t i = 1; ok && i + 1 < lines.size(); ++i)
