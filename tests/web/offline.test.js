@@ -127,7 +127,11 @@ test('Save tables downloads the export of the data on show, which imports back b
     if (event.state === 'canceled') reject(new Error('the download was cancelled'));
   }));
   await page.click('#save-tables');
-  await done;
+  // A failed save shows its reason instead of a download: the test says so rather than waiting.
+  const notice = page.waitForFunction(() => document.getElementById('notice').textContent.trim() !== '',
+    { timeout: 0 }).then(() => page.$eval('#notice', n => n.textContent));
+  const refused = await Promise.race([done.then(() => null), notice]);
+  assert.equal(refused, null, 'the save showed a notice instead of downloading');
   await page.close();
   const [zipName] = fs.readdirSync(downloads);
   const entries = readZip(fs.readFileSync(path.join(downloads, zipName)));

@@ -15,6 +15,11 @@ namespace {
 
 // The mode a new file gets: 0666 less the umask, which can only be read by setting it.
 mode_t NewFileMode() {
+#ifdef __EMSCRIPTEN__
+    // The browser's file system starts with a umask of 0777, which would leave the page unable
+    // to read what the tool wrote; it has no other users to keep out.
+    return 0644;
+#endif
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
