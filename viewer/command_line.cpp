@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr OptionRule kViewerRules[] = {{"--data", true}, {"--scale", true}, {"--fullscreen", false}};
+constexpr OptionRule kViewerRules[] = {kDataOption, {"--scale", true}, {"--fullscreen", false}};
 
 std::optional<int> ScaleValue(const std::string& text) {
     int value = 0;
@@ -27,13 +27,7 @@ std::optional<ViewerOptions> ParseViewerOptions(const std::vector<std::string>& 
     options.help = line->help;
     options.version = line->version;
     options.fullscreen = line->has("--fullscreen");
-    if (const std::string* dir = line->value("--data")) {
-        if (dir->empty()) {
-            why = "--data needs a folder, not an empty name";
-            return std::nullopt;
-        }
-        options.dataDir = *dir;
-    }
+    if (!ReadDataFolder(*line, DataFolderForm::kOption, options.dataDir, why)) return std::nullopt;
     if (const std::string* scale = line->value("--scale")) {
         const auto value = ScaleValue(*scale);
         if (!value) {
