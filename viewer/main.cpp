@@ -13,7 +13,7 @@ int main(int argc, char** argv) try {
     const auto start = StartFromCommandLine(ProgramArguments(argc, argv), TellOnStandardStreams);
     if (const int* status = std::get_if<int>(&start)) return *status;
     const auto& options = std::get<ViewerOptions>(start);
-    ProgramContext program(std::make_unique<SdlBackend>(WindowSize{options.scale, options.fullscreen}));
+    ProgramContext program(std::make_unique<SdlBackend>(options.window));
     return program.runToTheEnd();
 } catch (...) {
     return ReportUnexpectedBeforeRun();

@@ -65,7 +65,7 @@ int main(int argc, char** argv) try {
     const auto start = StartFromCommandLine(ProgramArguments(argc, argv), Tell);
     if (const int* status = std::get_if<int>(&start)) return *status;
     const auto& options = std::get<ViewerOptions>(start);
-    ProgramContext program(std::make_unique<Win32Backend>(Win32WindowOptions{options.scale, options.fullscreen}));
+    ProgramContext program(std::make_unique<Win32Backend>(options.window));
     return program.runToTheEnd();
 } catch (...) {
     return ReportUnexpectedBeforeRun();
