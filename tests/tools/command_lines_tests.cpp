@@ -124,6 +124,7 @@ TEST_F(ProgramCommandLine, RefusedCommandLinesEndWith2TheReasonAndTheUsageAndWri
         {"drelmiks-table", {"import", "t", "--data", "data", "--out", "back"},
          "import reads the tables from its folder, not --data"},
         {"drelmiks-table", {"import", "t"}, "--out needs a folder"},
+        {"drelmiks-table", {"import", "", "--out", "back"}, "import needs the folder of the tables, not an empty name"},
         // An empty data folder, refused in the same words by every program that takes one.
         {"drelmiks", {"--data="}, kEmptyDataFolder},
         {"drelmiks-plate", {"--data", ""}, kEmptyDataFolder},
