@@ -103,6 +103,46 @@ TEST(CommandLineReader, RefusedFormsNameTheirProblem) {
     }
 }
 
+// ---- The data folder ------------------------------------------------------------------------
+
+struct DataFolderCase {
+    Args args;
+    DataFolderForm form;
+    std::optional<std::string> folder;  // when taken
+    std::string why;                    // when refused: the whole reason
+};
+
+TEST(CommandLineReader, TheDataFolderIsTakenAndRefusedInTheSameWordsForEveryProgram) {
+    constexpr OptionRule rules[] = {kDataOption};
+    const std::string empty = "--data needs a folder, not an empty name";
+    const std::vector<DataFolderCase> cases = {
+        {{}, DataFolderForm::kOption, std::nullopt, ""},
+        {{"--data", "d"}, DataFolderForm::kOption, "d", ""},
+        {{"--data=-x"}, DataFolderForm::kOption, "-x", ""},
+        {{"--data="}, DataFolderForm::kOption, std::nullopt, empty},
+        {{"--data", ""}, DataFolderForm::kOption, std::nullopt, empty},
+        {{"d"}, DataFolderForm::kOption, std::nullopt, ""},  // an argument is the program's own
+        {{}, DataFolderForm::kOptionOrAlone, std::nullopt, ""},
+        {{"d"}, DataFolderForm::kOptionOrAlone, "d", ""},
+        {{"--data=d"}, DataFolderForm::kOptionOrAlone, "d", ""},
+        {{""}, DataFolderForm::kOptionOrAlone, std::nullopt, empty},
+        {{"--data="}, DataFolderForm::kOptionOrAlone, std::nullopt, empty},
+        {{"--data", "d", "e"}, DataFolderForm::kOptionOrAlone, std::nullopt,
+         "the folder is given twice: with --data and as \"e\""},
+    };
+    for (const DataFolderCase& c : cases) {
+        std::string why;
+        const auto line = ReadCommandLine(c.args, rules, 1, why);
+        const std::string shown = ::testing::PrintToString(c.args);
+        ASSERT_TRUE(line.has_value()) << shown << ": " << why;
+        std::optional<std::string> folder = "left over";
+        const bool taken = ReadDataFolder(*line, c.form, folder, why);
+        EXPECT_EQ(taken, c.why.empty()) << shown << ": " << why;
+        if (taken) EXPECT_EQ(folder, c.folder) << shown;
+        else EXPECT_EQ(why, c.why) << shown;
+    }
+}
+
 // ---- The start of a program ----------------------------------------------------------------
 
 struct Told {

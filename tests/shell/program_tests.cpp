@@ -17,6 +17,7 @@
 #include "UNTVOCH0.h"
 #include "UNTVOCH1.h"
 #include "ProgramContext.h"
+#include "entry_point.h"
 
 namespace shell_tests {
 namespace {
@@ -196,12 +197,10 @@ TEST_P(UnforeseenFailureRun, EndsInTheRuntimeErrorDisplayWithItsNumberInsteadOfT
 TEST_P(UnforeseenFailureRun, BeforeTheRunExistsEndsWithTheRuntimeErrorTextOnStandardError) {
     const UnforeseenFailure& c = GetParam();
     testing::internal::CaptureStderr();
-    int status = 0;
-    try {
+    const int status = RunViewer([&c]() -> ViewerStart {
         c.fail();
-    } catch (...) {
-        status = ReportUnexpectedBeforeRun();
-    }
+        return std::make_unique<HeadlessBackend>(std::vector<Key>{});
+    });
     const std::string stderrText = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(status, c.status);
@@ -216,6 +215,33 @@ INSTANTIATE_TEST_SUITE_P(
                     UnforeseenFailure{"StandardException", [] { throw std::logic_error("unforeseen"); }, 217},
                     UnforeseenFailure{"AnythingElse", [] { throw 42; }, 217}),
     [](const testing::TestParamInfo<UnforeseenFailure>& info) { return std::string(info.param.name); });
+
+// The entry point every target's main goes through: a start that ends with a status makes no
+// run; otherwise the target's set-up of the run comes before the run's first step, and the run
+// goes to its end.
+TEST(EntryPoint, AStartThatEndsWithAStatusMakesNoRun) {
+    bool setUp = false;
+    EXPECT_EQ(RunViewer([]() -> ViewerStart { return 2; }, [&setUp](ProgramContext&) { setUp = true; }), 2);
+    EXPECT_FALSE(setUp);
+}
+
+TEST(EntryPoint, TheTargetsSetUpComesBeforeTheRunWhichGoesToItsEnd) {
+    ScopedWorkDir dir;
+    ASSERT_NO_FATAL_FAILURE(CopySample(UNTVOCH0::NAAMVOBAL));
+    ASSERT_NO_FATAL_FAILURE(CopySample(UNTVOCH0::NAAMVOCHT));
+    bool openAtSetUp = true;
+    std::size_t waits = 0;
+    const int status = RunViewer(
+        []() -> ViewerStart { return std::make_unique<HeadlessBackend>(std::vector<Key>{Enter, Enter}); },
+        [&](ProgramContext& program) {
+            HeadlessBackend& backend = program.backendAs<HeadlessBackend>();
+            openAtSetUp = backend.wasOpened();
+            backend.onKeyWait([&waits](std::size_t, const PaletteImage&) { ++waits; });
+        });
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(openAtSetUp);
+    EXPECT_EQ(waits, 2u) << "the language screen and the command bar's exit cell";
+}
 
 }  // namespace
 }  // namespace shell_tests

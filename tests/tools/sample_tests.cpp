@@ -8,6 +8,7 @@
 
 #include "data_check.h"
 #include "sample_data.h"
+#include "sample_fingerprint.h"
 #include "files.h"
 #include "ProgramContext.h"
 #include "UNTVOCH0.h"
@@ -55,6 +56,27 @@ TEST(SampleData, TheProgramWritesTheSameBytesOnEveryRun) {
     EXPECT_EQ(profiles, ReadFile("two/DRELMIKS.WN2"));
     EXPECT_EQ(daily, Sample().daily);
     EXPECT_EQ(profiles, Sample().profiles);
+}
+
+// The tables tool knows the sample by its fingerprint alone: a generator that writes other bytes
+// must come with new numbers there.
+TEST(SampleData, TheGeneratorsOutputHasTheFingerprintTheTablesToolKnowsItBy) {
+    const auto print = [](const std::string& bytes) {
+        return sample::FileFingerprint{int64_t(bytes.size()), sample::Fnv1a(bytes)};
+    };
+    EXPECT_EQ(print(Sample().daily), sample::kDailyFingerprint);
+    EXPECT_EQ(print(Sample().profiles), sample::kProfileFingerprint);
+}
+
+// The hash is 64-bit FNV-1a, and a file hashed a block at a time hashes as a whole.
+TEST(SampleData, TheFingerprintsHashIsFnv1aOverAnySplitOfTheBytes) {
+    EXPECT_EQ(sample::Fnv1a(""), 0xCBF29CE484222325ull);
+    EXPECT_EQ(sample::Fnv1a("a"), 0xAF63DC4C8601EC8Cull);
+    EXPECT_EQ(sample::Fnv1a("foobar"), 0x85944171F73967E8ull);
+    const std::string_view bytes(Sample().profiles);
+    for (const std::size_t split : {std::size_t(0), std::size_t(1), std::size_t(91), bytes.size() - 1, bytes.size()})
+        EXPECT_EQ(sample::Fnv1a(bytes.substr(split), sample::Fnv1a(bytes.substr(0, split))), sample::Fnv1a(bytes))
+            << "split at " << split;
 }
 
 TEST(SampleData, ChecksClean) {

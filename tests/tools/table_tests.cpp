@@ -308,6 +308,28 @@ TEST(TableContents, TheSamplesTablesHaveNoRawFieldsAndNoTrailingBytes) {
     EXPECT_EQ((*package)["synthetic"].dump(), "true");
 }
 
+// The sample is known by every byte of both files, not by their sizes: one byte changed anywhere
+// makes a data set of the user's.
+TEST(TableContents, TheSampleWithOneByteChangedIsNotSynthetic) {
+    struct Change {
+        const char* name;
+        bool daily;
+        std::size_t at;
+    };
+    for (const Change& c : {Change{"DailyFirstByte", true, 0}, Change{"ProfilesLastByte", false, Sample().profiles.size() - 1}}) {
+        std::string daily = Sample().daily, profiles = Sample().profiles;
+        std::string& changed = c.daily ? daily : profiles;
+        changed[c.at] = changed[c.at] == '1' ? '2' : '1';
+        ScopedWorkDir dir;
+        WriteDataSet("data", daily, profiles);
+        std::string why;
+        ASSERT_TRUE(table::ExportTables("data", "tables", {}, why)) << c.name << ": " << why;
+        const auto package = Descriptor("tables");
+        ASSERT_TRUE(package) << c.name;
+        EXPECT_EQ((*package)["synthetic"].dump(), "false") << c.name;
+    }
+}
+
 TEST(TableContents, AGarbledSetsTablesKeepTheOddTextsInRawFieldsAndThePartialRecordsInTheDescriptor) {
     std::string daily = Daily100(), profiles = Profiles40();
     daily.replace(5 * kDailyRecordSize + kPrecipitation - 1, 4, "12  ");
