@@ -1,20 +1,19 @@
-#!/usr/bin/env python3
-"""Proves the real window under a virtual X server: types keys into the window probe, checks the
-characters it reads, compares screenshots of the window with the headless picture of the same
-keys, sends a close request as the close box does, and checks the message box of a run-time
-error, then does the same on a server without core fonts, where SDL's box cannot appear and the
-program's own box must. Exits 77 (skipped) when Xvfb or python3-xlib is missing."""
+"""The window probe, a small program on the platform layer alone, in its real window under a
+virtual X server (the target `probe` of window_cases.py).
+- keys: the characters the key reader gives for keys typed through XTEST, screenshots of the
+  window against the headless picture of the same keys, a repaint after the window was covered,
+  and a close request, which the probe reads as a key.
+- error boxes: the message box of a run-time error, where SDL's box can appear; then on a server
+  without core fonts, where SDL's box cannot appear, the program's own box, dismissed each way."""
 import os
 import queue
 import re
 import subprocess
-import sys
 import threading
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-import x_test_driver as x  # noqa: E402
-from x_test_driver import CAPTION, TIMEOUT, WIDTH, HEIGHT, Failure  # noqa: E402
+import window_driver as x
+from window_driver import CAPTION, TIMEOUT, WIDTH, HEIGHT, Failure
 
 # Key names and the characters the key reader must give for them.
 KEYS = [
@@ -294,9 +293,9 @@ def check_own_error_box(display, probe_path, env, out_dir, glyphs, how, code):
         probe.kill()
 
 
-def check_without_core_fonts(probe_path, base_env, out_dir, glyphs):
-    with x.virtual_screen(extra_args=["-fp", "built-ins"]) as (display, display_name):
-        env = dict(base_env, DISPLAY=display_name)
+def check_without_core_fonts(target, probe_path, out_dir, glyphs):
+    with (x.virtual_screen(extra_args=["-fp", "built-ins"]) as (display, display_name),
+          target.session(display_name) as env):
         why = check_sdl_box_fails(probe_path, env)
         for how, code in DISMISSALS:
             try:
@@ -306,31 +305,18 @@ def check_without_core_fonts(probe_path, base_env, out_dir, glyphs):
         return why
 
 
-def main():
-    if len(sys.argv) != 3:
-        print("usage: run_window_probe.py WINDOW_PROBE OUTPUT_DIR", file=sys.stderr)
-        return 2
-    reason = x.skip_reason()
-    if reason:
-        print("skipped: " + reason)
-        return x.SKIP
-    probe_path, out_dir = sys.argv[1], sys.argv[2]
-    os.makedirs(out_dir, exist_ok=True)
-    try:
-        with x.virtual_screen() as (display, display_name):
-            env = x.program_environment(display_name)
-            check_window(display, probe_path, env, out_dir)
-            glyphs = Glyphs(probe_path)
-            check_error_box(display, probe_path, env, out_dir, glyphs)
-        why = check_without_core_fonts(probe_path, env, out_dir, glyphs)
-        print("the real window matches the headless picture; close request and error box work")
-        print(f"without core fonts SDL's box failed ({why}); the own box showed the text and closed on "
-              + ", ".join(how for how, _ in DISMISSALS))
-        return 0
-    except (Failure, subprocess.SubprocessError) as failure:
-        print("FAILED: " + str(failure), file=sys.stderr)
-        return 1
+def keys(target, probe, out):
+    os.makedirs(out, exist_ok=True)
+    with x.virtual_screen() as (display, display_name), target.session(display_name) as env:
+        check_window(display, probe, env, out)
+    return "the real window matches the headless picture; keys, repaint and close request work"
 
 
-if __name__ == "__main__":
-    sys.exit(main())
+def error_boxes(target, probe, out):
+    os.makedirs(out, exist_ok=True)
+    glyphs = Glyphs(probe)
+    with x.virtual_screen() as (display, display_name), target.session(display_name) as env:
+        check_error_box(display, probe, env, out, glyphs)
+    why = check_without_core_fonts(target, probe, out, glyphs)
+    return (f"SDL's error box showed and closed with the run-time error's status; without core fonts SDL's box "
+            f"failed ({why}) and the own box showed the text and closed on " + ", ".join(how for how, _ in DISMISSALS))

@@ -1,7 +1,7 @@
 """read_with_pandas.py against the small hand-made package in fixtures/small and
 against copies of it with one fault each.
 
-    /usr/bin/python3 -m unittest discover -s tests/tables -p 'test_*.py'
+    /usr/bin/python3 -m unittest discover -s tests/tools/table/readers -p 'test_*.py'
 """
 
 import json

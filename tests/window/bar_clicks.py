@@ -7,7 +7,7 @@ active bar stands for the arrows that bring the highlight there, without wrappin
 confirming key; a click anywhere else stands for nothing. The keys are the export tool's names, so
 its pictures of the same keys are what the window must show after each click."""
 
-import x_test_driver as probe
+import window_driver as driver
 
 LANGUAGE_CELLS = 3
 COMMAND_CELLS = 20
@@ -127,12 +127,12 @@ def play(display, window, bursts, place, scale, await_shown, end, label, margin=
     await_shown(0, "start")
     for n, (points, keys, done) in enumerate(bursts, start=1):
         at = [(place[0] + x * scale + scale // 2, place[1] + y * scale + scale // 2) for x, y in points]
-        probe.click_all(display, window, ([margin] if margin else []) + at)
+        driver.click_all(display, window, ([margin] if margin else []) + at)
         what = f"clicks at {points} for {','.join(keys)}"
         if n == len(bursts):
             end(f"{label}: {what}, the last on the exit cell")
             return
         try:
             await_shown(done, f"burst{n:02d}")
-        except probe.Failure as failure:
-            raise probe.Failure(f"{label}: after {what}: {failure}") from None
+        except driver.Failure as failure:
+            raise driver.Failure(f"{label}: after {what}: {failure}") from None

@@ -1,9 +1,11 @@
-"""Drives programs in windows on a virtual X server, for the window tests, the Wine test, the
-key latency benchmark and the installed package's check: starts and ends Xvfb, runs a program
-and waits for its exit status, finds a top-level window by its name, presses keys and clicks
-through XTEST, reads a window's pixels back and compares them with a picture (keeping both as
-PNGs on a mismatch), and reads the export tool's PNG pictures to compare with.
-Needs Xvfb and python3-xlib; `skip_reason()` names what is missing (tests then exit with SKIP).
+"""The driver of every test on a real window: the viewer under SDL or Wine, the installed
+package's viewer, the window probe of the platform layer and the key latency benchmark. It reads
+a case's arguments, says when a case cannot run here (SKIP), starts and ends Xvfb, runs a
+program on a target (natively, under Wine) and waits for its exit status, finds a top-level
+window by its name, presses keys and clicks through XTEST, reads a window's pixels back and
+compares them with a picture, as they are or enlarged (keeping both as PNGs on a mismatch), and
+reads the export tool's PNG pictures to compare with. window_cases.py holds the cases.
+Needs Xvfb and python3-xlib; `skip_reason()` names what is missing.
 
 A key is named as X names its keysym ("Return", "KP_Enter", "Prior", "h", "H"), optionally
 after modifiers joined with "+" ("shift+Up", "ctrl+c", "alt+F4"); an upper-case letter is typed
@@ -25,6 +27,7 @@ CAPTION = "Morvenbek data presentation"
 WIDTH, HEIGHT = 640, 480
 SCREEN = (1024, 768)
 TIMEOUT = 15  # seconds for any one step
+WINE_STEP = 60  # seconds: Wine's first start in a prefix takes long on a slow machine
 DATA_FILES = ("DRELMIKS.WN1", "DRELMIKS.WN2")
 MODIFIERS = {"shift": "Shift_L", "ctrl": "Control_L", "alt": "Alt_L"}
 LSAN_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
@@ -47,23 +50,59 @@ def skip_reason(tools=()):
     return None
 
 
-def run_script(doc, proof, tools=(), verbatim=()):
-    """The exit status of a test script whose checks are `proof`, called with the script's
-    arguments as absolute paths, but for the parameters named in `verbatim` (as many as it takes;
-    otherwise the usage, the last line of `doc`, and 2): SKIP when `skip_reason(tools)` gives a
-    reason, 1 with the failure on standard error, 0 with the line `proof` returns on what it
-    proved."""
-    names = list(inspect.signature(proof).parameters)
-    if len(sys.argv) - 1 != len(names):
-        print(doc.splitlines()[-1], file=sys.stderr)
+class Case:
+    """One row of a table of cases: `scenario` on `target`, proved (or, with no CTest name, measured)
+    by run(target, **inputs), where the inputs are the parameters of `run` that `fixed` does not
+    give, read from the command line as --name VALUE (underscores as dashes)."""
+
+    def __init__(self, target, scenario, test_name, timeout, run, **fixed):
+        self.target, self.scenario, self.test_name, self.timeout = target, scenario, test_name, timeout
+        self.run, self.fixed = run, fixed
+
+    @property
+    def name(self):
+        return f"{self.target.name}.{self.scenario}"
+
+    def inputs(self):
+        return [name for name in list(inspect.signature(self.run).parameters)[1:] if name not in self.fixed]
+
+
+VERBATIM = {"version", "count", "scales"}  # inputs that are no paths
+
+
+def main(cases, doc):
+    """The exit status of the command line `CASE [--input VALUE]...` on `cases`: 2 with the usage
+    on a bad command line, SKIP when the case's target cannot run here, 1 with the failure on
+    standard error, 0 with the line the case returns on what it proved. `--list TARGET...` prints
+    the cases of those targets that are tests, one a line: the CTest name, the case, its timeout."""
+    args = sys.argv[1:]
+    by_name = {case.name: case for case in cases}
+    if args[:1] == ["--list"]:
+        for case in cases:
+            if case.target.name in args[1:] and case.test_name:
+                print(case.test_name, case.name, case.timeout)
+        return 0
+    if not args or args[0] not in by_name or len(args) % 2 != 1:
+        print("usage: " + doc.split("\n\nusage: ", 1)[-1], file=sys.stderr)
+        print("cases: " + ", ".join(by_name), file=sys.stderr)
         return 2
-    args = [arg if name in verbatim else os.path.abspath(arg) for name, arg in zip(names, sys.argv[1:])]
-    reason = skip_reason(tools)
+    case = by_name[args[0]]
+    given = {}
+    for option, value in zip(args[1::2], args[2::2]):
+        name = option.removeprefix("--").replace("-", "_")
+        given[name] = value if name in VERBATIM else os.path.abspath(value)
+    missing = [name for name in (*case.target.inputs, *case.inputs()) if name not in given]
+    if missing:
+        print(f"{case.name} needs " + " ".join("--" + name.replace("_", "-") for name in missing), file=sys.stderr)
+        return 2
+    reason = skip_reason(case.target.tools)
     if reason:
         print("skipped: " + reason)
         return SKIP
+    for name in case.target.inputs:
+        setattr(case.target, name, given[name])
     try:
-        print(proof(*args))
+        print(case.run(case.target, **case.fixed, **{name: given[name] for name in case.inputs()}))
         return 0
     except (Failure, OSError, subprocess.SubprocessError) as failure:
         print("FAILED: " + str(failure), file=sys.stderr)
@@ -169,6 +208,69 @@ def copy_data_files(source, target):
         shutil.copyfile(os.path.join(source, name), os.path.join(target, name))
 
 
+# Targets: where the program under test runs and how it is started there.
+
+class Target:
+    """A program run natively on the X display: `tools` it needs besides Xvfb, the seconds one
+    step (a start, an end) may take, and the line end of what the program prints."""
+    inputs = ()  # command-line inputs the target itself takes, set as attributes by main()
+
+    def __init__(self, name, what, tools=(), step=TIMEOUT, line_end="\n"):
+        self.name, self.what, self.tools, self.step, self.line_end = name, what, tuple(tools), step, line_end
+
+    def command(self, program, args=()):
+        return [program, *args]
+
+    @contextlib.contextmanager
+    def session(self, display_name):
+        """The environment for programs on the X display `display_name`, for the block."""
+        yield program_environment(display_name)
+
+
+class WineTarget(Target):
+    """A Windows program under Wine, in the prefix `prefix_name` of the folder given as --prefixes."""
+    inputs = ("prefixes",)
+
+    def __init__(self, name, what, prefix_name, tools=()):
+        super().__init__(name, what, ("wine", "wineserver", "wineboot", *tools), WINE_STEP, "\r\n")
+        self.prefix_name = prefix_name
+
+    @property
+    def prefix(self):
+        return os.path.join(self.prefixes, self.prefix_name)
+
+    def command(self, program, args=()):
+        return ["wine", program, *args]
+
+    def session(self, display_name):
+        return wine_session(display_name, self.prefix)
+
+
+@contextlib.contextmanager
+def wine_session(display_name, prefix):
+    """Wine on the X display `display_name` in `prefix`, its server started once for the block:
+    yields the environment that runs programs in it; the prefix's server ends with the block."""
+    env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY",)}
+    env.update(DISPLAY=display_name, WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+    quiet = dict(env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        # A persistent server of our own, started before anything else in the prefix would start
+        # one: each program starts without waiting for a new one.
+        os.makedirs(prefix, exist_ok=True)  # the server runs only in an existing prefix
+        subprocess.run(["wineserver", "-w"], timeout=WINE_STEP, **quiet)
+        subprocess.run(["wineserver", "-p"], check=True, timeout=WINE_STEP, **quiet)
+        if not os.path.exists(os.path.join(prefix, "system.reg")):
+            subprocess.run(["wineboot", "-i"], check=True, timeout=WINE_STEP * 3, **quiet)
+        yield env
+    finally:
+        subprocess.run(["wineserver", "-k"], timeout=WINE_STEP, **quiet)
+
+
+def windows_path(path):
+    """A file of this machine as Wine's Z: drive, the Unix root, shows it."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
 # Windows.
 
 def window_name(display, window):
@@ -218,6 +320,18 @@ def check_fixed_and_centred(display, window, size, screen=SCREEN, what="the wind
     if (hints.min_width, hints.min_height, hints.max_width, hints.max_height) != (width, height) * 2:
         raise Failure(f"{what} can be resized")
 
+
+
+def await_client(display, window, size, what):
+    """Waits until the window's client area is `size`; returns its place on the screen."""
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        left, top, width, height = place_on_screen(display, window)
+        if (width, height) == tuple(size):
+            return left, top
+        if time.monotonic() > deadline:
+            raise Failure(f"{what}: client area {width} x {height}, expected {size[0]} x {size[1]}")
+        time.sleep(0.05)
 
 def focus(display, window):
     """Gives `window` the keyboard, with the pointer over it: Wine gives the keyboard to the window
@@ -364,6 +478,58 @@ def await_picture(window, expected, out_dir, name):
     compare(screenshot(window), expected, out_dir, name)
 
 
+
+def blocks_to_picture(shot, width, left, top, scale, name):
+    """The 640 x 480 picture under an enlarged one at (left, top) in `shot` (RGB, `width` pixels a
+    row), one pixel per block; fails unless every scale x scale block is one colour."""
+    step = 3 * scale
+    picture = bytearray(WIDTH * HEIGHT * 3)
+    for y in range(HEIGHT):
+        start = ((top + y * scale) * width + left) * 3
+        row = shot[start:start + WIDTH * step]
+        for dy in range(1, scale):
+            below = ((top + y * scale + dy) * width + left) * 3
+            if shot[below:below + WIDTH * step] != row:
+                raise Failure(f"{name}: the window rows of picture row {y} differ within its blocks")
+        channels = [row[c::step] for c in range(3)]  # the first window pixel of every block
+        for dx in range(1, scale):
+            if any(row[3 * dx + c::step] != channels[c] for c in range(3)):
+                raise Failure(f"{name}: a block of picture row {y} is not one colour")
+        out = memoryview(picture)[y * WIDTH * 3:(y + 1) * WIDTH * 3]
+        out[0::3], out[1::3], out[2::3] = channels
+    return bytes(picture)
+
+
+def await_scaled(window, size, place, scale, expected, out_dir, name):
+    """Waits until the window (client area `size`) shows `expected` enlarged `scale` times from
+    the window point `place`; otherwise fails with the pictures kept. Returns the screenshot."""
+    width, height = size
+    left, top = place
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        shot = screenshot(window, width, height)
+        try:
+            picture = blocks_to_picture(shot, width, left, top, scale, name)
+            if picture == expected or time.monotonic() > deadline:
+                break
+        except Failure:
+            if time.monotonic() > deadline:
+                write_png(os.path.join(out_dir, name + "-ACTUAL.png"), shot, width, height)
+                raise
+        time.sleep(0.05)
+    compare(picture, expected, out_dir, name)
+    return shot
+
+
+def check_outside_black(shot, width, height, left, top, scale, name):
+    """Fails unless every pixel of `shot` outside the enlarged picture at (left, top) is black."""
+    right, bottom = left + WIDTH * scale, top + HEIGHT * scale
+    for y in range(height):
+        row = shot[y * width * 3:(y + 1) * width * 3]
+        outside = row if not top <= y < bottom else row[:left * 3] + row[right * 3:]
+        if outside.strip(b"\0"):
+            raise Failure(f"{name}: a pixel of row {y} outside the picture is not black")
+
 def read_png(path):
     """The picture of a non-interlaced 640 x 480 PNG (8-bit RGB, or a palette at 8 or 4 bits a
     pixel) as RGB bytes, row by row."""
@@ -427,3 +593,21 @@ def export_pictures(plate_tool, data_dir, work, keys):
         pictures.append(read_png(path))
         os.remove(path)
     return pictures
+
+
+# The viewer's runs that several cases share.
+
+def first_screen_and_plate_by_close_box(display, env, command, cwd, pictures, out_dir, label, step=TIMEOUT):
+    """Runs `command` in `cwd`: the window must show pictures[0], then after a close request
+    pictures[1], and a second close request must end the run with 0. The close box confirms the
+    highlighted cell as a key would, but needs no keyboard focus (which Wine gives a new window
+    only after a while), and is not dropped with the type-ahead as a key typed before the
+    viewer waits would be."""
+    release_keys(display)
+    with running(command, cwd, env) as (program, errors):
+        window = find_window(display, CAPTION, timeout=step)
+        await_picture(window, pictures[0], out_dir, f"{label}-first-screen")
+        send_close_request(display, window)
+        await_picture(window, pictures[1], out_dir, f"{label}-first-plate")
+        send_close_request(display, window)
+        finish(program, errors, 0, "the close box on the exit cell", step)

@@ -1,5 +1,5 @@
-#!/usr/bin/env python3
-"""Proves the Windows installer under Wine, in a prefix of its own, on a virtual X server:
+"""The Windows installer under Wine, in a prefix of its own, on a virtual X server (the case
+msi.installed of window_cases.py):
 - `msiexec /i drelmiks.msi /qn` exits 0 and installs the four programs, the data set and
   README-Windows.txt into Program Files, byte for byte as built.
 - The Start menu entry is a shortcut in the Programs menu: its target, arguments and working
@@ -11,22 +11,18 @@
 - An older version, a rebuild of this version and this installer twice, installed in turn, leave
   one entry each time, of the last; the older version over this one is refused.
 - `msiexec /x` exits 0 and leaves neither the folder, the shortcut nor the entry.
-The older version and the rebuild are made here, by the script that makes the installer.
-Exits 77 (skipped) when Wine, Xvfb or python3-xlib is missing.
-
-usage: wine_msi.py DRELMIKS_MSI VERSION MAKE_MSI EXE_DIR NATIVE_BUILD OUTPUT_DIR WINEPREFIX"""
+The older version and the rebuild are made here, by the script that makes the installer."""
 import getpass
 import os
 import re
 import struct
 import subprocess
-import sys
 import tempfile
 
+import window_driver as probe
+from window_driver import WINE_STEP, windows_path
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "support"))
-import x_test_driver as probe  # noqa: E402
-from wine_window import WINE_STEP, wine_session  # noqa: E402
 
 PRODUCT = "Morvenbek lysimeter viewer"
 PUBLISHER = "Drelmiks maintainers"
@@ -48,11 +44,6 @@ def unix_path(prefix, windows_path):
     if drive.upper() != "C":
         raise probe.Failure(f"{windows_path!r} is not on drive C:")
     return os.path.join(prefix, "drive_c", *rest.split("\\"))
-
-
-def windows_path(path):
-    """A file of this machine as Wine's Z: drive shows it."""
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
 # Shell links, as far as a shortcut that names a local file needs them: the header, the item ID
@@ -261,17 +252,10 @@ def check_viewer_as_started_by(machine, display, link, plate_tool, data_dir):
     exit cell ends the run with 0."""
     with tempfile.TemporaryDirectory(prefix="drelmiks-msi-export-") as export:
         pictures = probe.export_pictures(plate_tool, data_dir, export, ["close"])
-    probe.release_keys(display)
     command = ["wine", link["target"], *split_command_line(link["arguments"])]
-    with probe.running(command, unix_path(machine.prefix, link["working folder"]), machine.env) as (program, errors):
-        window = probe.find_window(display, probe.CAPTION, timeout=WINE_STEP)
-        probe.await_picture(window, pictures[0], machine.out_dir, "msi-language")
-        # The close box confirms the highlighted language, as a key would; it needs no keyboard
-        # focus, which Wine gives a new window only after a while.
-        probe.send_close_request(display, window)
-        probe.await_picture(window, pictures[1], machine.out_dir, "msi-first-plate")
-        probe.send_close_request(display, window)
-        probe.finish(program, errors, 0, "the close box on the exit cell", WINE_STEP)
+    probe.first_screen_and_plate_by_close_box(display, machine.env, command,
+                                              unix_path(machine.prefix, link["working folder"]), pictures,
+                                              machine.out_dir, "msi", WINE_STEP)
 
 
 def check_removed(machine, link_path, icon):
@@ -335,24 +319,23 @@ def run(machine, display, msi, version, make_msi, exe_dir, native, readme, work)
     check_removed(machine, link_path, icon)
 
 
-def proof(msi, version, make_msi, exe_dir, native, out_dir, prefix):
+def installed(target, msi, version, make_msi, build, native_build, out):
+    """The case: `msi` of `version`, made by `make_msi` from the programs in the Windows build
+    folder `build`, in the target's prefix; the native build gives the export tool and the data set."""
     readme = os.path.join(HERE, "..", "..", "README-Windows.txt")
+    out_dir = os.path.join(out, "msi")
     os.makedirs(out_dir, exist_ok=True)
     if not os.path.isfile(msi):
         raise probe.Failure(f"{msi} was not built")
     with (tempfile.TemporaryDirectory(prefix="drelmiks-msi-") as work,
           probe.virtual_screen() as (display, display_name),
-          wine_session(display_name, prefix) as env):
+          target.session(display_name) as env):
         # No desktop entries of the shortcut in this machine's menus.
         env["WINEDLLOVERRIDES"] += ";winemenubuilder.exe=d"
-        run(Machine(env, prefix, out_dir), display, msi, version, make_msi, exe_dir, native, readme, work)
+        run(Machine(env, target.prefix, out_dir), display, msi, version, make_msi, build, native_build, readme,
+            work)
     return (f"under Wine: {OLDER_VERSION}, a rebuild of {version} and drelmiks.msi twice each left one "
             "Apps & features entry, with name, version, publisher and icon; the installed files equal the "
             "built ones; the Start menu shortcut starts the installed viewer on the installed data, which "
             "shows the export tool's first screen and first plate; the older version is refused; "
             "msiexec /x leaves neither folder, shortcut nor entry")
-
-
-if __name__ == "__main__":
-    sys.exit(probe.run_script(__doc__, proof, tools=("wine", "wineserver", "wineboot", "wixl", "msibuild", "icotool"),
-                              verbatim=("version",)))
