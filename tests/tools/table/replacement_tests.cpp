@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,26 @@ void MakeTablesAndOldPair() {
 
 bool HaveStrace() { return std::system("strace -o /dev/null true >/dev/null 2>&1") == 0; }
 
+// The number of the write call that first writes the staged daily file, in a run of `import` on
+// a copy of the old pair in dry/. Not always the first write: UndefinedBehaviorSanitizer's
+// checks of dynamic types probe memory with writes to a pipe of their own before it.
+int StagingWriteNumber(const std::string& import) {
+    fs::copy("old", "dry", fs::copy_options::recursive);
+    const ProcessRun run = RunProgram("strace -o write-calls.txt -y -e trace=write " + import + " --out dry --force");
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::istringstream calls(ReadFile("write-calls.txt"));
+    fs::remove_all("dry");
+    fs::remove("write-calls.txt");
+    int number = 0;
+    for (std::string line; std::getline(calls, line);) {
+        if (!line.starts_with("write(")) continue;
+        ++number;
+        if (line.find("/.DRELMIKS.WN1.new") != std::string::npos) return number;
+    }
+    ADD_FAILURE() << "no write to the staged DRELMIKS.WN1";
+    return 1;
+}
+
 // A TERM that arrives while the files are staged, or between the renames of the commit, undoes
 // the replacement before the program ends: status 143, the old pair byte for byte, and no file
 // of the program's own. strace delivers the signal at a chosen call, so the moment is exact.
@@ -79,11 +100,13 @@ TEST(TableReplacement, ATermDuringTheImportLeavesTheOldPairAndNothingOfItsOwn) {
     SampleWorkDir dir;
     MakeTablesAndOldPair();
     const std::string oldDaily = ReadFile("old/DRELMIKS.WN1"), oldProfiles = ReadFile("old/DRELMIKS.WN2");
-    // The first write is the daily file's staging; rename 2 puts the new DRELMIKS.WN1 in place.
-    for (const char* at : {"write:when=1", "rename:when=2", "rename:when=3"}) {
+    const std::string import = kTable + " import tables";
+    // While the daily file is staged; rename 2 puts the new DRELMIKS.WN1 in place.
+    const std::string staging = "write:when=" + std::to_string(StagingWriteNumber(import));
+    for (const std::string& at : {staging, std::string("rename:when=2"), std::string("rename:when=3")}) {
         SCOPED_TRACE(at);
-        const ProcessRun run = RunProgram("strace -o /dev/null -e inject=" + std::string(at) + ":signal=SIGTERM " + kTable +
-                                   " import tables --out old --force");
+        const ProcessRun run = RunProgram("strace -o /dev/null -e inject=" + at + ":signal=SIGTERM " + import +
+                                          " --out old --force");
         EXPECT_EQ(run.status, 128 + 15);
         EXPECT_EQ(run.err.rfind("drelmiks-table: interrupted by SIGTERM; ", 0), 0u) << run.err;
         EXPECT_EQ(run.out, "");
