@@ -1,5 +1,6 @@
 // The least a key can cost in an SDL window: block in SDL_WaitEvent, and on each key draw and
-// present a whole new 640 x 480 picture. key_latency.py holds the viewer against it.
+// present a whole new 640 x 480 picture. The window tests' case sdl.key-latency
+// (tests/window/window_cases.py) holds the viewer against it.
 #include <SDL.h>
 
 #include <cstdint>

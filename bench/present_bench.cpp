@@ -21,7 +21,7 @@ void BM_PresentToRealWindow(benchmark::State& state) {
     // again for every repetition.
     static std::map<int, std::unique_ptr<SdlBackend>> windows;
     auto& made = windows[scale];
-    if (!made) made = std::make_unique<SdlBackend>(WindowSize{scale, false});
+    if (!made) made = std::make_unique<SdlBackend>(WindowOptions{scale, false});
     SdlBackend& window = *made;
     std::string why;
     if (!window.open("Morvenbek data presentation", why)) {

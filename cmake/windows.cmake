@@ -20,10 +20,10 @@ add_subdirectory(records)
 add_subdirectory(Units)
 add_subdirectory(viewer)
 add_subdirectory(tools)
-# GCC 12 at -O3 takes the text joins of two of the tools' files ("," + std::to_string(...)) for
-# overlapping copies: a false alarm, silenced for those files only.
-set_source_files_properties(tools/check/finding.cpp tools/plate/days_csv.cpp
-  DIRECTORY tools/check tools/plate PROPERTIES COMPILE_OPTIONS -Wno-restrict)
+# GCC 12 at -O3 takes the text joins of two files ("," + std::to_string(...): the findings and the
+# plate tool's CSV) for overlapping copies: a false alarm, silenced for those files only.
+set_source_files_properties(records/finding.cpp tools/plate/days_csv.cpp
+  DIRECTORY records tools/plate PROPERTIES COMPILE_OPTIONS -Wno-restrict)
 if(DRELMIKS_TESTS)
   enable_testing()
   add_subdirectory(tests/windows)

@@ -6,8 +6,8 @@ to the copied records, and key sequences that reach both screens and the command
 
 fuzz_table_import seeds: the tables drelmiks-table exports (the second argument, default
 build/drelmiks-table) from the first days of the sample and of a garbled copy of them
-(tests/tables/make_garbled.py), with and without their datapackage.json, and the hand-made
-tables of tests/tables/fixtures/small.
+(tests/tools/table/readers/make_garbled.py), with and without their datapackage.json, and the hand-made
+tables of tests/tools/table/readers/fixtures/small.
 
 Usage: make_corpus.py [DATADIR [DRELMIKS-TABLE]]
 """
@@ -80,7 +80,7 @@ for i, text in enumerate([b"  12", b"12  ", b" 1.5", b"1.5 ", b"-012", b"    ", 
 # fuzz_table_import: daily.csv and profiles.csv, each after two big-endian bytes of length, then
 # datapackage.json.
 source = pathlib.Path(__file__).resolve().parent.parent
-sys.path.insert(0, str(source / "tests" / "tables"))
+sys.path.insert(0, str(source / "tests" / "tools" / "table" / "readers"))
 import make_garbled  # noqa: E402
 
 
@@ -119,4 +119,4 @@ with tempfile.TemporaryDirectory() as work:
         table_seed(name, work / name)
         table_seed(name + "-no-descriptor", work / name, b"")
     table_seed("garbled-40-days-trailing-only", work / "garbled-40-days", trailing_only(work / "garbled-40-days"))
-    table_seed("small-fixture", source / "tests" / "tables" / "fixtures" / "small")
+    table_seed("small-fixture", source / "tests" / "tools" / "table" / "readers" / "fixtures" / "small")

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# The tables of drelmiks-table as their users meet them: the checkers' own tests (tests/tables),
+# The tables of drelmiks-table as their users meet them: the checkers' own tests (tests/tools/table/readers),
 # then the sample set and a garbled set exported and read by the Frictionless JS library and by
 # pandas, sent through LibreOffice Calc (open and save as CSV, headless), which must save both
 # tables back byte for byte, and imported back byte for byte; every value a real field can spell,
 # the same way; a value changed in Calc's CSV that the import must refuse with its line and
 # column; then the tables written again by pandas, with a byte order mark, quoted cells, CR LF and
 # no last line end, imported back byte for byte. Installs what it needs: LibreOffice Calc, pandas,
-# npm (where there is none) and the locked npm packages of tests/tables. Uses build/drelmiks-table
+# npm (where there is none) and the locked npm packages of tests/tools/table/readers. Uses build/drelmiks-table
 # and build/data (scripts/build.sh makes them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -60,18 +60,18 @@ calc_resave() {
   done
 }
 
-echo "== The checkers' own tests (tests/tables)"
-(cd tests/tables && npm ci --no-audit --no-fund --loglevel=error >"$work/npm.txt" 2>&1) || {
+echo "== The checkers' own tests (tests/tools/table/readers)"
+(cd tests/tools/table/readers && npm ci --no-audit --no-fund --loglevel=error >"$work/npm.txt" 2>&1) || {
   cat "$work/npm.txt" >&2
-  fail "npm ci in tests/tables"
+  fail "npm ci in tests/tools/table/readers"
 }
-(cd tests/tables && node --test) || fail "node --test in tests/tables"
-(cd tests/tables && /usr/bin/python3 -m unittest discover -s . -p 'test_*.py') ||
-  fail "python3 -m unittest in tests/tables"
+(cd tests/tools/table/readers && node --test) || fail "node --test in tests/tools/table/readers"
+(cd tests/tools/table/readers && /usr/bin/python3 -m unittest discover -s . -p 'test_*.py') ||
+  fail "python3 -m unittest in tests/tools/table/readers"
 
 echo "== Data sets: the sample, and a garbled copy of it"
 check "garbled set made (random bytes, odd field texts, partial records)" \
-  /usr/bin/python3 tests/tables/make_garbled.py build/data "$work/garbled/data" --seed 1963
+  /usr/bin/python3 tests/tools/table/readers/make_garbled.py build/data "$work/garbled/data" --seed 1963
 mkdir -p "$work/sample/data"
 cp build/data/DRELMIKS.WN1 build/data/DRELMIKS.WN2 "$work/sample/data/"
 
@@ -88,9 +88,9 @@ for set in sample garbled; do
       bash -c "head -n 1 '$tables/daily.csv' | grep -q ',raw_fields\$' && head -n 1 '$tables/profiles.csv' |
                grep -q ',raw_fields\$' && [ \$(grep -c trailingBytes '$tables/datapackage.json') = 2 ]"
   fi
-  check "$set: Frictionless JS reads the package (validate.js)" node tests/tables/validate.js "$tables"
+  check "$set: Frictionless JS reads the package (validate.js)" node tests/tools/table/readers/validate.js "$tables"
   check "$set: pandas reads the tables as the schema says (read_with_pandas.py)" \
-    /usr/bin/python3 tests/tables/read_with_pandas.py "$tables" --data "$data"
+    /usr/bin/python3 tests/tools/table/readers/read_with_pandas.py "$tables" --data "$data"
 
   calc_resave "$work/$set/calc" "$tables/daily.csv" "$tables/profiles.csv"
   for f in daily.csv profiles.csv; do
@@ -105,8 +105,8 @@ done
 
 echo "== Every value a precipitation or drain field can spell, through Calc"
 amounts=$work/amounts
-check "amounts: data set made (tests/tables/make_amounts.py)" \
-  /usr/bin/python3 tests/tables/make_amounts.py build/data "$amounts/data"
+check "amounts: data set made (tests/tools/table/readers/make_amounts.py)" \
+  /usr/bin/python3 tests/tools/table/readers/make_amounts.py build/data "$amounts/data"
 check "amounts: exported" "$table" export --data "$amounts/data" --out "$amounts/tables"
 calc_resave "$amounts/calc" "$amounts/tables/daily.csv"
 check "amounts: daily.csv as Calc saved it, byte for byte" cmp "$amounts/tables/daily.csv" "$amounts/calc/daily.csv"

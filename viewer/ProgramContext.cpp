@@ -49,17 +49,6 @@ int UnexpectedErrorCode() {
     }
 }
 
-int ReportUnexpectedBeforeRun() {
-    const int code = UnexpectedErrorCode();
-    try {
-        WriteRuntimeError(RuntimeErrorHere(code));
-    } catch (...) {
-        std::fprintf(stderr, "Runtime error %d\r\n\r\n", code);
-    }
-    std::fflush(stderr);
-    return code;
-}
-
 int ProgramContext::runToTheEnd() {
     int code = 0;
     try {

@@ -52,7 +52,3 @@ private:
 // The run-time error number of the exception being handled: 203 for an allocation that failed,
 // 217 for anything else. Only inside a catch block.
 int UnexpectedErrorCode();
-// An entry point's own steps before its run exists (the command line, making the backend): an
-// exception there ends with the run-time error text on standard error, as no window exists yet,
-// and gives its number as the exit status. Only inside a catch block.
-int ReportUnexpectedBeforeRun();

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr OptionRule kViewerRules[] = {{"--data", true}, {"--scale", true}, {"--fullscreen", false}};
+constexpr OptionRule kViewerRules[] = {kDataOption, {"--scale", true}, {"--fullscreen", false}};
 
 std::optional<int> ScaleValue(const std::string& text) {
     int value = 0;
@@ -26,22 +26,16 @@ std::optional<ViewerOptions> ParseViewerOptions(const std::vector<std::string>& 
     ViewerOptions options;
     options.help = line->help;
     options.version = line->version;
-    options.fullscreen = line->has("--fullscreen");
-    if (const std::string* dir = line->value("--data")) {
-        if (dir->empty()) {
-            why = "--data needs a folder, not an empty name";
-            return std::nullopt;
-        }
-        options.dataDir = *dir;
-    }
+    options.window.fullscreen = line->has("--fullscreen");
+    if (!ReadDataFolder(*line, DataFolderForm::kOption, options.dataDir, why)) return std::nullopt;
     if (const std::string* scale = line->value("--scale")) {
         const auto value = ScaleValue(*scale);
         if (!value) {
             why = "--scale takes a whole number from 1 to " + std::to_string(kMaxScale) + ", not \"" + *scale + "\"";
             return std::nullopt;
         }
-        options.scale = *value;
-        if (options.fullscreen) {
+        options.window.scale = *value;
+        if (options.window.fullscreen) {
             // Full screen picks its own scale; a second one would be ignored without a word.
             why = "--scale and --fullscreen exclude each other (full screen takes the largest scale that fits)";
             return std::nullopt;

@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "program_start.h"
+#include "window_scale.h"
 
 struct ViewerOptions {
     std::optional<std::string> dataDir{};  // where DRELMIKS.WN1 and .WN2 are; none: the working directory
-    // 1..4 window pixels per picture pixel, each way, as --scale asked; none: the window's
-    // own choice (1 on the desktop, the display's scale on Windows), lowered to what fits.
-    std::optional<int> scale{};
-    bool fullscreen = false;
+    WindowOptions window{};                // --scale (1 to kMaxScale) or --fullscreen
     bool help = false;
     bool version = false;
 };

@@ -9,10 +9,8 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <variant>
 
-#include "ProgramContext.h"
-#include "command_line.h"
+#include "entry_point.h"
 #include "line_ends.h"
 #include "utf16.h"
 #include "win32_window.h"
@@ -55,18 +53,12 @@ void Tell(const std::string& text, bool problem) {
 
 }  // namespace
 
-// Whatever fails before the run exists (reading the command line, making the window's backend)
-// ends as a run-time error too.
-int main(int argc, char** argv) try {
+int main(int argc, char** argv) {
     BorrowParentConsole();
     // The run-time error text ends its lines with CR LF itself, as on every system.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
-    const auto start = StartFromCommandLine(ProgramArguments(argc, argv), Tell);
-    if (const int* status = std::get_if<int>(&start)) return *status;
-    const auto& options = std::get<ViewerOptions>(start);
-    ProgramContext program(std::make_unique<Win32Backend>(Win32WindowOptions{options.scale, options.fullscreen}));
-    return program.runToTheEnd();
-} catch (...) {
-    return ReportUnexpectedBeforeRun();
+    return RunViewer(argc, argv, Tell, [](const WindowOptions& options) -> std::unique_ptr<Backend> {
+        return std::make_unique<Win32Backend>(options);
+    });
 }

@@ -48,9 +48,9 @@ endforeach()
 if(NOT DRELMIKS_WASM_TESTS)
   # The tables tool as a module of its own, loaded by the page only when a reader saves or opens
   # tables; INVOKE_RUN=0: the page calls main itself (callMain) on files it writes into FS, one
-  # module a call. The checker and the sample generator come along as its libraries.
-  add_subdirectory(tools/sample EXCLUDE_FROM_ALL)
-  add_subdirectory(tools/check EXCLUDE_FROM_ALL)
+  # module a call. It checks what it imports with the records library, and knows the sample data
+  # set by the fingerprint beside the generator.
+  add_subdirectory(tools/sample)
   add_subdirectory(tools/table)
   target_link_options(drelmiks-table PRIVATE
     -O2 -sMODULARIZE=1 -sEXPORT_NAME=createDrelmiksTable -sINVOKE_RUN=0 -sEXIT_RUNTIME=1

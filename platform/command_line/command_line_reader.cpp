@@ -69,3 +69,22 @@ std::optional<CommandLine> ReadCommandLine(const std::vector<std::string>& args,
     }
     return line;
 }
+
+bool ReadDataFolder(const CommandLine& line, DataFolderForm form, std::optional<std::string>& folder,
+                    std::string& why) {
+    folder.reset();
+    const std::string* given = line.value(kDataOption.name);
+    if (form == DataFolderForm::kOptionOrAlone && !line.arguments.empty()) {
+        if (given) {
+            why = "the folder is given twice: with --data and as \"" + line.arguments.front() + "\"";
+            return false;
+        }
+        given = &line.arguments.front();
+    }
+    if (given && given->empty()) {
+        why = "--data needs a folder, not an empty name";
+        return false;
+    }
+    if (given) folder = *given;
+    return true;
+}

@@ -30,6 +30,23 @@ struct CommandLine {
     const std::string* value(std::string_view name) const;
 };
 
+// The option of every program that reads the record files: "--data DIR", the folder that holds
+// them. Such a program lists it among its rules and takes the folder with ReadDataFolder, so the
+// option reads and is refused alike in each.
+inline constexpr OptionRule kDataOption{"--data", true};
+
+// Where a program takes its data folder from.
+enum class DataFolderForm {
+    kOption,         // --data DIR only
+    kOptionOrAlone,  // --data DIR, or DIR alone as the one argument
+};
+
+// The data folder `line` names, into `folder`; nullopt when it names none. false with the reason
+// in `why` for an empty name ("--data needs a folder, not an empty name") and, for
+// kOptionOrAlone, a folder given both ways.
+bool ReadDataFolder(const CommandLine& line, DataFolderForm form, std::optional<std::string>& folder,
+                    std::string& why);
+
 // Reads `args` (without the program's name) by `rules`, taking at most `maxArguments` words
 // that are no option. nullopt with the reason in `why` for an unknown option, a missing value, a
 // value given to an option that takes none, an option given twice, or a word too many.

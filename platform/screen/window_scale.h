@@ -11,6 +11,17 @@
 #include "backend.h"
 #include "image.h"
 
+// What the user asked of the window, the same for every backend that has one: `scale` window
+// pixels per picture pixel each way (none: the backend's own choice, 1 on the desktop and the
+// display's scale on Windows), lowered to the largest that fits the screen's usable area; or
+// `fullscreen`, the whole screen with the picture at the largest whole scale that fits, centred
+// on black. A scale that was asked for and lowered is told in one line (ScaleLoweredLine).
+struct WindowOptions {
+    std::optional<int> scale{};
+    bool fullscreen = false;
+    bool operator==(const WindowOptions&) const = default;
+};
+
 struct PictureFit {
     int scale = 1;  // window pixels per picture pixel, in each direction
     int left = 0;   // top-left corner of the scaled picture in the window; negative when the

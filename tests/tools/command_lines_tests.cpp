@@ -90,6 +90,8 @@ struct Refused {
     std::string why;
 };
 
+const std::string kEmptyDataFolder = "--data needs a folder, not an empty name";
+
 TEST_F(ProgramCommandLine, RefusedCommandLinesEndWith2TheReasonAndTheUsageAndWriteNothing) {
     const std::vector<Refused> cases = {
         {"drelmiks", {"--bogus"}, "unknown option --bogus"},
@@ -122,6 +124,13 @@ TEST_F(ProgramCommandLine, RefusedCommandLinesEndWith2TheReasonAndTheUsageAndWri
         {"drelmiks-table", {"import", "t", "--data", "data", "--out", "back"},
          "import reads the tables from its folder, not --data"},
         {"drelmiks-table", {"import", "t"}, "--out needs a folder"},
+        {"drelmiks-table", {"import", "", "--out", "back"}, "import needs the folder of the tables, not an empty name"},
+        // An empty data folder, refused in the same words by every program that takes one.
+        {"drelmiks", {"--data="}, kEmptyDataFolder},
+        {"drelmiks-plate", {"--data", ""}, kEmptyDataFolder},
+        {"drelmiks-check", {"--data="}, kEmptyDataFolder},
+        {"drelmiks-check", {""}, kEmptyDataFolder},
+        {"drelmiks-table", {"export", "--data=", "--out", "t"}, kEmptyDataFolder},
     };
     for (const Refused& c : cases) {
         const ProgramRun run = RunProgram(c.program, c.args);

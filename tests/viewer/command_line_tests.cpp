@@ -22,10 +22,10 @@ TEST(ViewerCommandLine, AcceptedFormsSetTheirOptions) {
         {{"--data", "some dir"}, {.dataDir = "some dir"}},
         {{"--data=/x/y"}, {.dataDir = "/x/y"}},
         {{"--data", "--scale"}, {.dataDir = "--scale"}},  // a value is taken as it stands
-        {{"--scale", "1"}, {.scale = 1}},
-        {{"--scale=4"}, {.scale = 4}},
-        {{"--scale", "3", "--data", "d"}, {.dataDir = "d", .scale = 3}},
-        {{"--fullscreen", "--data", "d"}, {.dataDir = "d", .fullscreen = true}},
+        {{"--scale", "1"}, {.window = {.scale = 1}}},
+        {{"--scale=4"}, {.window = {.scale = 4}}},
+        {{"--scale", "3", "--data", "d"}, {.dataDir = "d", .window = {.scale = 3}}},
+        {{"--fullscreen", "--data", "d"}, {.dataDir = "d", .window = {.fullscreen = true}}},
         {{"--help"}, {.help = true}},
         {{"-h"}, {.help = true}},
         {{"--version"}, {.version = true}},
@@ -36,8 +36,8 @@ TEST(ViewerCommandLine, AcceptedFormsSetTheirOptions) {
         const std::string shown = ::testing::PrintToString(c.args);
         ASSERT_TRUE(options.has_value()) << shown << ": " << why;
         EXPECT_EQ(options->dataDir, c.wanted.dataDir) << shown;
-        EXPECT_EQ(options->scale, c.wanted.scale) << shown;
-        EXPECT_EQ(options->fullscreen, c.wanted.fullscreen) << shown;
+        EXPECT_EQ(options->window.scale, c.wanted.window.scale) << shown;
+        EXPECT_EQ(options->window.fullscreen, c.wanted.window.fullscreen) << shown;
         EXPECT_EQ(options->help, c.wanted.help) << shown;
         EXPECT_EQ(options->version, c.wanted.version) << shown;
     }

@@ -43,20 +43,13 @@ const ProgramTexts kTexts{
 
 // The folder comes with --data, as in the other programs, or alone as it always could.
 std::optional<CheckerOptions> ParseCheckerOptions(const std::vector<std::string>& args, std::string& why) {
-    static constexpr OptionRule kRules[] = {{"--data", true}};
+    static constexpr OptionRule kRules[] = {kDataOption};
     const auto line = ReadCommandLine(args, kRules, 1, why);
     if (!line) return std::nullopt;
     CheckerOptions options{.help = line->help, .version = line->version};
-    const std::string* data = line->value("--data");
-    if (data && !line->arguments.empty()) {
-        why = "the folder is given twice: with --data and as \"" + line->arguments.front() + "\"";
-        return std::nullopt;
-    }
-    if (data || !line->arguments.empty()) options.dataDir = data ? *data : line->arguments.front();
-    if (options.dataDir.empty()) {
-        why = "the folder needs a name, not an empty one";
-        return std::nullopt;
-    }
+    std::optional<std::string> data;
+    if (!ReadDataFolder(*line, DataFolderForm::kOptionOrAlone, data, why)) return std::nullopt;
+    if (data) options.dataDir = *data;
     return options;
 }
 

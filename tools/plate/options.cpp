@@ -90,7 +90,7 @@ std::optional<std::vector<Key>> ParseKeyList(const std::string& list, std::strin
 
 std::optional<PlateOptions> ParseOptions(const std::vector<std::string>& args, std::string& why) {
     static constexpr OptionRule kRules[] = {
-        {"--data", true}, {"--lang", true},  {"--lysimeter", true}, {"--tube", true}, {"--cor", false},
+        kDataOption,      {"--lang", true},  {"--lysimeter", true}, {"--tube", true}, {"--cor", false},
         {"--day", true},  {"--to", true},    {"--keys", true},      {"--out", true},  {"--csv", false},
         {"--at", true}};
     const auto line = ReadCommandLine(args, kRules, 0, why);
@@ -100,10 +100,12 @@ std::optional<PlateOptions> ParseOptions(const std::vector<std::string>& args, s
     o.version = line->version;
     o.correction = line->has("--cor");
     o.csv = line->has("--csv");
-    if (const std::string* v = line->value("--data")) o.dataDir = *v;
+    std::optional<std::string> data;
+    if (!ReadDataFolder(*line, DataFolderForm::kOption, data, why)) return std::nullopt;
+    o.dataDir = data.value_or(".");
     if (const std::string* v = line->value("--out")) o.out = *v;
-    if (o.dataDir.empty() || o.out.empty()) {
-        why = o.out.empty() ? "--out needs a name, not an empty one" : "--data needs a folder, not an empty name";
+    if (o.out.empty()) {
+        why = "--out needs a name, not an empty one";
         return std::nullopt;
     }
     if (const std::string* v = line->value("--day")) o.firstDay = *v;

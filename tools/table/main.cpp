@@ -74,7 +74,7 @@ const ProgramTexts kTexts{
     "Morvenbek lysimeter data as tables"};
 
 std::optional<TableOptions> ParseTableOptions(const std::vector<std::string>& args, std::string& why) {
-    static constexpr OptionRule kRules[] = {{"--data", true}, {"--out", true}, {"--force", false}};
+    static constexpr OptionRule kRules[] = {kDataOption, {"--out", true}, {"--force", false}};
     const auto line = ReadCommandLine(args, kRules, 2, why);
     if (!line) return std::nullopt;
     TableOptions options;
@@ -103,11 +103,13 @@ std::optional<TableOptions> ParseTableOptions(const std::vector<std::string>& ar
         return std::nullopt;
     }
     options.outDir = *out;
-    if (const std::string* data = line->value("--data")) options.dataDir = *data;
+    std::optional<std::string> data;
+    if (!ReadDataFolder(*line, DataFolderForm::kOption, data, why)) return std::nullopt;
+    if (data) options.dataDir = *data;
     if (!options.exporting) options.tableDir = words[1];
     options.force = line->has("--force");
-    if (options.dataDir.empty() || (!options.exporting && options.tableDir.empty())) {
-        why = "a folder needs a name, not an empty one";
+    if (!options.exporting && options.tableDir.empty()) {
+        why = "import needs the folder of the tables, not an empty name";
         return std::nullopt;
     }
     return options;

@@ -1,5 +1,6 @@
 #include "table_export.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -13,8 +14,7 @@
 #include "native_path.h"
 #include "record_table.h"
 #include "row_codec.h"
-#include "calendar.h"
-#include "sample_data.h"
+#include "sample_fingerprint.h"
 #include "stop_signals.h"
 
 namespace table {
@@ -151,19 +151,23 @@ bool ExportTable(Source& source, FileSet& files, std::size_t index, int64_t othe
                       why);
 }
 
-// Whether the files hold the bundled sample data set, byte for byte.
-bool IsSample(Source& daily, Source& profiles) {
-    const int64_t sampleDays = *RecordOfDate(kLastYear + 1, 1, 1) - *RecordOfDate(kFirstYear, 1, 1);
-    if (daily.file->size() != sampleDays * DailyTable().recordSize) return false;
-    const SampleDataSet sample = MakeSampleDataSet();
-    const auto same = [](Source& s, const std::string& bytes) {
-        if (s.file->size() != int64_t(bytes.size())) return false;
-        std::string held(bytes.size(), '\0');
+// Whether a file has `print`: its size first, then its hash, read a block at a time.
+bool HasFingerprint(Source& s, const sample::FileFingerprint& print) {
+    if (s.file->size() != print.bytes) return false;
+    std::string block;
+    uint64_t hash = sample::kFnv1aStart;
+    for (int64_t at = 0; at < print.bytes; at += int64_t(kReadBytes)) {
+        block.resize(std::size_t(std::min<int64_t>(int64_t(kReadBytes), print.bytes - at)));
         std::string problem;
-        return s.file->readAt(0, held.data(), held.size(), problem) && held == bytes;
-    };
-    return daily.file->size() == int64_t(sample.daily.size()) && same(daily, sample.daily) &&
-           same(profiles, sample.profiles);
+        if (!s.file->readAt(at, block.data(), block.size(), problem)) return false;
+        hash = sample::Fnv1a(block, hash);
+    }
+    return hash == print.hash;
+}
+
+// Whether the files hold the bundled sample data set.
+bool IsSample(Source& daily, Source& profiles) {
+    return HasFingerprint(daily, sample::kDailyFingerprint) && HasFingerprint(profiles, sample::kProfileFingerprint);
 }
 
 }  // namespace

@@ -62,14 +62,14 @@ bool SdlBackend::open(std::string_view caption, std::string& why) {
     // Without SDL_WINDOW_RESIZABLE the window manager is told the size is fixed. Full screen
     // takes the desktop as it is: no mode change. A window opens centred on the first display;
     // its scale is lowered to what that display's usable area (without panels) holds.
-    const int asked = std::max(size_.scale.value_or(1), 1);
+    const int asked = std::max(options_.scale.value_or(1), 1);
     SDL_Rect usable{};
     const bool knowsUsable = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
     scale_ = knowsUsable ? ScaleThatFits(asked, usable.w, usable.h) : asked;
     SDL_Rect place{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), PaletteImage::kWidth * scale_,
                    PaletteImage::kHeight * scale_};
     Uint32 flags = SDL_WINDOW_SHOWN;
-    if (size_.fullscreen) {
+    if (options_.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         // Made with the desktop's own size and place: without a window manager nobody else
         // would enlarge it, and SDL would still draw as if it were full screen.
@@ -78,7 +78,7 @@ bool SdlBackend::open(std::string_view caption, std::string& why) {
     window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h, flags);
     // The frame is known only once the window exists (and is none without a window manager).
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (window_ && !size_.fullscreen && knowsUsable && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+    if (window_ && !options_.fullscreen && knowsUsable && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
         const int framed = ScaleThatFits(scale_, usable.w, usable.h, left + right, top + bottom);
         if (framed != scale_) {
             scale_ = framed;
@@ -92,7 +92,7 @@ bool SdlBackend::open(std::string_view caption, std::string& why) {
         close();
         return false;
     }
-    if (size_.scale && !size_.fullscreen && scale_ < asked) {
+    if (options_.scale && !options_.fullscreen && scale_ < asked) {
         const std::string line = ScaleLoweredLine(asked, scale_, usable.w, usable.h);
         std::fputs(line.c_str(), stderr);
         std::fflush(stderr);
@@ -131,7 +131,7 @@ void SdlBackend::draw(const PaletteImage& image, bool whole) {
     if (surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {
         surfaceWidth_ = surface->w;
         surfaceHeight_ = surface->h;
-        fit_ = size_.fullscreen ? LargestFit(surface->w, surface->h) : CentredFit(scale_, surface->w, surface->h);
+        fit_ = options_.fullscreen ? LargestFit(surface->w, surface->h) : CentredFit(scale_, surface->w, surface->h);
         SDL_FillRect(surface, nullptr, pixelOf_[0]);
         whole = true;
     }

@@ -14,18 +14,11 @@
 struct SDL_Window;
 union SDL_Event;
 
-// How large the window is: `scale` window pixels per picture pixel each way (640N x 480N, not
-// resizable; none: 1), lowered to the largest that fits the display's usable area, or the whole
-// desktop, with the picture at the largest whole scale that fits, centred on black. A scale
-// that was asked for and lowered is told in one line on standard error.
-struct WindowSize {
-    std::optional<int> scale{};
-    bool fullscreen = false;
-};
-
+// The window at a scale (WindowOptions) is 640N x 480N and not resizable; its lowered scale is
+// told on standard error.
 class SdlBackend : public Backend {
 public:
-    explicit SdlBackend(WindowSize size = {}) : size_(size) {}
+    explicit SdlBackend(WindowOptions options = {}) : options_(options) {}
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -43,7 +36,7 @@ private:
     std::optional<PicturePoint> handle(const SDL_Event& event, KeyBuffer& keys);
     void draw(const PaletteImage& image, bool whole);
 
-    WindowSize size_;
+    WindowOptions options_;
     int scale_ = 1;  // the window's scale once open: the asked one, or less where it did not fit
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;

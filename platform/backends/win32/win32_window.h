@@ -19,15 +19,9 @@
 
 struct HWND__;
 
-// What the command line asked of the window.
-struct Win32WindowOptions {
-    std::optional<int> scale{};  // window pixels per picture pixel; none: the monitor's DPI decides
-    bool fullscreen = false;
-};
-
 class Win32Backend : public Backend {
 public:
-    explicit Win32Backend(Win32WindowOptions options = {}) : options_(options) {}
+    explicit Win32Backend(WindowOptions options = {}) : options_(options) {}
     ~Win32Backend() override;
     Win32Backend(const Win32Backend&) = delete;
     Win32Backend& operator=(const Win32Backend&) = delete;
@@ -52,7 +46,7 @@ private:
     void followDpi(int dpi, const void* suggested);
     void fitClientArea();
 
-    Win32WindowOptions options_;
+    WindowOptions options_;  // without a scale, the monitor's DPI decides
     PictureFit fit_;  // the window's scale now, and where the picture stands in the client area
     HWND__* window_ = nullptr;
     const PaletteImage* shown_ = nullptr;  // the picture as last presented
