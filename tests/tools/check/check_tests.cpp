@@ -12,6 +12,7 @@
 
 #include "data_check.h"
 #include "sample_data.h"
+#include "shared_sample.h"
 #include "files.h"
 #include "fields.h"
 #include "records.h"
@@ -25,8 +26,7 @@ using testing_support::WriteFile;
 
 // The sample's first 100 days with the whole profile file: a clean set to spoil.
 SampleDataSet CleanSet() {
-    static const SampleDataSet sample = MakeSampleDataSet();
-    return {sample.daily.substr(0, 100 * kDailyRecordSize), sample.profiles};
+    return {tool_tests::Sample().daily.substr(0, 100 * kDailyRecordSize), tool_tests::Sample().profiles};
 }
 
 void PutDaily(SampleDataSet& set, int record, int pos, const std::string& text) {

@@ -19,6 +19,7 @@
 #include "plate_session.h"
 #include "runerror.h"
 #include "sample_data.h"
+#include "shared_sample.h"
 
 namespace {
 
@@ -27,10 +28,7 @@ using testing_support::ReadFile;
 using testing_support::ScopedWorkDir;
 using testing_support::WriteFile;
 
-const SampleDataSet& Sample() {
-    static const SampleDataSet sample = MakeSampleDataSet();
-    return sample;
-}
+using tool_tests::Sample;
 
 // The sample's first `days` days with the whole profile file.
 SampleDataSet FirstDays(int days) {

@@ -8,6 +8,7 @@
 
 #include "data_check.h"
 #include "sample_data.h"
+#include "shared_sample.h"
 #include "sample_fingerprint.h"
 #include "files.h"
 #include "ProgramContext.h"
@@ -21,10 +22,7 @@ using namespace fields;
 using testing_support::ReadFile;
 using testing_support::ScopedWorkDir;
 
-const SampleDataSet& Sample() {
-    static const SampleDataSet set = MakeSampleDataSet();
-    return set;
-}
+using tool_tests::Sample;
 
 std::string_view Daily(int64_t r) {
     return std::string_view(Sample().daily).substr(std::size_t(r) * kDailyRecordSize, kDailyRecordSize);

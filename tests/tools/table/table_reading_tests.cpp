@@ -24,6 +24,7 @@
 #include "files.h"
 #include "record_table.h"
 #include "sample_data.h"
+#include "shared_sample.h"
 #include "table_export.h"
 #include "table_import.h"
 
@@ -35,10 +36,7 @@ using testing_support::ReadFile;
 using testing_support::ScopedWorkDir;
 using testing_support::WriteFile;
 
-const SampleDataSet& Sample() {
-    static const SampleDataSet set = MakeSampleDataSet();
-    return set;
-}
+using tool_tests::Sample;
 
 // The sample's first 100 days and 40 profile records, with a month label that holds a quote
 // and a comma (so that its cell is quoted, its quote doubled) and a precipitation whose text

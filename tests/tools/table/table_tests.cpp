@@ -23,6 +23,7 @@
 #include "record_table.h"
 #include "row_codec.h"
 #include "sample_data.h"
+#include "shared_sample.h"
 #include "table_export.h"
 #include "table_import.h"
 
@@ -34,10 +35,7 @@ using testing_support::ReadFile;
 using testing_support::ScopedWorkDir;
 using testing_support::WriteFile;
 
-const SampleDataSet& Sample() {
-    static const SampleDataSet set = MakeSampleDataSet();
-    return set;
-}
+using tool_tests::Sample;
 
 struct DataSet {
     std::string name;
