@@ -9,23 +9,14 @@
 #include "PlatformContext.h"
 #include "WinGraph.h"
 #include "headless.h"
+#include "key_chars.h"
 #include "keybuffer.h"
 #include "headless_window.h"
 
 namespace {
 
-// Everything the buffer hands out, character by character.
-std::string Drain(KeyBuffer& buffer) {
-    std::string chars;
-    while (!buffer.empty()) chars += buffer.pop();
-    return chars;
-}
-
-std::string Chars(std::initializer_list<int> codes) {
-    std::string chars;
-    for (int c : codes) chars += char(c);
-    return chars;
-}
+using testing_support::Chars;
+using testing_support::Drain;
 
 TEST(KeyBuffer, GivesAnExtendedKeyAsZeroThenItsCode) {
     KeyBuffer buffer;

@@ -7,24 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "key_chars.h"
 #include "keybuffer.h"
 #include "sdl_keymap.h"
 #include "sdl_window.h"
 
 namespace {
 
-// Everything the buffer hands out, character by character.
-std::string Drain(KeyBuffer& buffer) {
-    std::string chars;
-    while (!buffer.empty()) chars += buffer.pop();
-    return chars;
-}
-
-std::string Chars(std::initializer_list<int> codes) {
-    std::string chars;
-    for (int c : codes) chars += char(c);
-    return chars;
-}
+using testing_support::Chars;
+using testing_support::Drain;
 
 // SDL's events, as the window receives them.
 SDL_Event KeyDown(SDL_Keycode symbol, Uint16 modifiers = KMOD_NONE) {
