@@ -1,6 +1,7 @@
 #include "data_check.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -49,7 +50,7 @@ public:
         : source_(source),
           recordSize_(recordSize),
           records_(source.size() / recordSize),
-          blocks_(recordSize, int64_t(std::min<std::size_t>(readBytes, INT64_MAX))) {}
+          blocks_(recordSize, int64_t(std::min<std::uint64_t>(readBytes, INT64_MAX))) {}
 
     int64_t records() const { return records_; }
     // Bytes after the last whole record.
