@@ -64,13 +64,24 @@ double ValReal(std::string_view text, int& errorPos) {
     }
 
     const bool negative = text[start] == '-';
-    // A whole number of up to 15 digits is exactly a double: no rounding to leave to
-    // from_chars. The record fields are such numbers.
-    if (digits <= kExactDigits && i - mantissa == digits) {
+    // Up to 15 digits without an exponent, as the record fields are written: the digits are a
+    // whole number that a double holds exactly, and so is the power of ten of the fraction, so
+    // their one division is rounded once, correctly, as from_chars rounds.
+    const std::size_t written = i - mantissa;
+    if (digits <= kExactDigits && (written == digits || written == digits + 1)) {
         int64_t whole = 0;
-        for (std::size_t d = mantissa; d < i; ++d) whole = whole * 10 + (text[d] - '0');
+        std::size_t fraction = 0;
+        for (std::size_t d = mantissa; d < i; ++d) {
+            if (text[d] == '.') {
+                fraction = i - d - 1;
+                continue;
+            }
+            whole = whole * 10 + (text[d] - '0');
+        }
+        static constexpr double kPowersOfTen[kExactDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         errorPos = 0;
-        const double value = double(whole);
+        const double value = double(whole) / kPowersOfTen[fraction];
         return negative ? -value : value;
     }
 

@@ -43,27 +43,46 @@ std::string Escaped(std::string_view text) {
     return out + "\"";
 }
 
-// One of the two files, read a block of whole records at a time up to its size when opened.
+// One of the two files, read a block of whole records at a time up to its size when opened, or
+// as it grows while it is written.
 class RecordsOf {
 public:
     RecordsOf(DataSource& source, int recordSize, std::size_t readBytes)
         : source_(source),
           recordSize_(recordSize),
-          records_(source.size() / recordSize),
           blocks_(recordSize, int64_t(std::min<std::uint64_t>(readBytes, INT64_MAX))) {}
 
-    int64_t records() const { return records_; }
+    const DataSource& source() const { return source_; }
+    // Whole records in all: for a file being written, once it has ended.
+    int64_t records() {
+        if (!ended_) {
+            held_ = source_.size() / recordSize_;
+            ended_ = true;
+        }
+        return held_;
+    }
     // Bytes after the last whole record.
     int64_t tailBytes() const { return source_.size() % recordSize_; }
+    // Whether the file holds record `index`; waits for it while the file is written.
+    bool has(int64_t index) {
+        if (index < held_) return true;
+        if (ended_) return false;
+        const int64_t bytes = source_.waitFor((index + 1) * recordSize_);
+        held_ = bytes / recordSize_;
+        ended_ = !source_.growing() || bytes < (index + 1) * recordSize_;
+        if (ended_) held_ = source_.size() / recordSize_;
+        return index < held_;
+    }
 
-    // Record `index` (below records()); false with the reason in `problem` when its block
+    // Record `index` (one the file has); false with the reason in `problem` when its block
     // cannot be read.
     bool get(int64_t index, std::string_view& record, std::string& problem) {
         const auto read = [&](int64_t offset, char* to, std::size_t count, int&) -> int64_t {
             return source_.readAt(offset, to, count, problem) ? int64_t(count) : -1;
         };
         int error = 0;
-        const char* at = blocks_.get(index, records_, read, error);
+        if (!has(index)) return false;
+        const char* at = blocks_.get(index, held_, read, error);
         if (!at) return false;
         record = std::string_view(at, std::size_t(recordSize_));
         return true;
@@ -72,7 +91,8 @@ public:
 private:
     DataSource& source_;
     int recordSize_;
-    int64_t records_;
+    int64_t held_ = 0;     // whole records known to be there
+    bool ended_ = false;   // held_ is all the file has
     RecordBlocks blocks_;
 };
 
@@ -97,8 +117,11 @@ class StopMemo {
 public:
     template <class Step>
     int of(uint64_t key, const Step& step) {
+        // The last value met first: a field often repeats the value of the day before.
+        if (last_ && last_->key == key) return last_->stop;
         Slot& slot = slots_[std::size_t((key * 0x9E3779B97F4A7C15u) >> (64 - kBits))];
         if (!slot.used || slot.key != key) slot = {key, StopsWith(step), true};
+        last_ = &slot;
         return slot.stop;
     }
 
@@ -110,6 +133,7 @@ private:
         bool used = false;
     };
     std::vector<Slot> slots_ = std::vector<Slot>(std::size_t(1) << kBits);
+    const Slot* last_ = nullptr;
 };
 
 uint64_t BitsOf(double value) {
@@ -172,17 +196,20 @@ public:
           firstReachedBy_(std::size_t(std::min(profiles_.records(), kReachableProfileRecords)), -1) {}
 
     CheckResult run() {
-        const int64_t days = daily_.records();
-        if (days < kWindowDays)
-            report(FindingKind::kTooFewDays, -1, Field{}, [&] {
-                return std::to_string(days) + " whole records, fewer than the " +
-                       std::to_string(kWindowDays) + " days of a plate";
-            });
-        partialRecord(FindingKind::kDailyPartialRecord, daily_);
+        // A daily file still being written is checked as it grows; the findings about the file
+        // as a whole, known at its end, are still listed first.
+        holding_ = daily_.source().growing();
+        if (!holding_) wholeDailyFile();
         std::string_view record;
-        for (int64_t r = 0; r < days; ++r) {
+        for (int64_t r = 0; daily_.has(r); ++r) {
             if (!daily_.get(r, record, result_.readProblem)) return unread(kDailyFileName);
             dailyRecord(r, record);
+        }
+        if (holding_) {
+            holding_ = false;
+            wholeDailyFile();
+            for (const Finding& f : held_) list_(f);
+            held_.clear();
         }
         partialRecord(FindingKind::kProfilePartialRecord, profiles_);
         for (std::size_t p = 0; p < firstReachedBy_.size(); ++p) {
@@ -198,16 +225,31 @@ private:
     template <class Problem>
     void report(FindingKind kind, int64_t record, const Field& field, const Problem& problem, int stop = 0) {
         if (++result_.found[std::size_t(kind)] > listPerKind_) return;
-        list_(Finding{kind, FileOf(kind), record, FieldName(field), field.first, field.last, problem(),
-                      field.lysimeter, stop});
+        Finding f{kind, FileOf(kind), record, FieldName(field), field.first, field.last, problem(), field.lysimeter, stop};
+        if (holding_)
+            held_.push_back(std::move(f));
+        else
+            list_(f);
     }
 
     CheckResult unread(const char* file) {
+        for (const Finding& f : held_) list_(f);
+        held_.clear();
         result_.unreadFile = file;
         return result_;
     }
 
-    void partialRecord(FindingKind kind, const RecordsOf& file) {
+    void wholeDailyFile() {
+        const int64_t days = daily_.records();
+        if (days < kWindowDays)
+            report(FindingKind::kTooFewDays, -1, Field{}, [&] {
+                return std::to_string(days) + " whole records, fewer than the " +
+                       std::to_string(kWindowDays) + " days of a plate";
+            });
+        partialRecord(FindingKind::kDailyPartialRecord, daily_);
+    }
+
+    void partialRecord(FindingKind kind, RecordsOf& file) {
         const int64_t tail = file.tailBytes();
         if (tail == 0) return;
         report(kind, file.records(), Field{{}, 1, int(tail), "partial record"}, [&] {
@@ -397,6 +439,8 @@ private:
     int64_t listPerKind_;
     int previousDay_ = 0;
     int previousWeekday_ = -1;
+    bool holding_ = false;       // findings are held back until the daily file has ended
+    std::vector<Finding> held_;  // at most listPerKind_ of each kind
     // Profile record -> the first daily record that reaches it, -1 for none yet.
     std::vector<int64_t> firstReachedBy_;
     CheckResult result_;

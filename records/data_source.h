@@ -13,6 +13,12 @@ public:
     virtual int64_t size() const = 0;
     // Fills `to` with the `count` bytes at `offset`; false with the reason in `problem` otherwise.
     virtual bool readAt(int64_t offset, char* to, std::size_t count, std::string& problem) = 0;
+
+    // A file still being written is read as it grows. Such a source tells that it is one, and
+    // size() waits for its end; waitFor(bytes) waits until it holds `bytes` or has ended, and
+    // gives what it holds then. A file on disk has ended when opened.
+    virtual bool growing() const { return false; }
+    virtual int64_t waitFor(int64_t) { return size(); }
 };
 
 // Bytes already in memory (tests, benchmarks).

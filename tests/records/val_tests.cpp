@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <climits>
+#include <random>
 #include <string>
 
 #include "Val.h"
@@ -100,5 +103,28 @@ INSTANTIATE_TEST_SUITE_P(Fields, ValRealTest, testing::Values(
     RealCase{"-000000000000007", -7, 0},
     RealCase{"9007199254740993", 9007199254740992, 0},  // 2^53 + 1: rounded to the even neighbour
     RealCase{"12345678901234567", 12345678901234568, 0}));
+
+// Decimals of up to 15 digits take a shorter way than other numbers: they must round exactly as
+// the general reading does, at every length and place of the point, the hardest last digits
+// included.
+TEST(ValRealTest, DecimalsRoundAsTheGeneralReadingDoes) {
+    std::mt19937_64 random(1963);
+    for (int n = 0; n < 200000; ++n) {
+        const int digits = 1 + int(random() % 15);
+        std::string text = n % 2 ? "-" : "";
+        for (int d = 0; d < digits; ++d) text += char('0' + random() % 10);
+        const std::size_t point = random() % (digits + 1);
+        text.insert(text.size() - point, ".");
+        double expected = 0;
+        const char* first = text.data() + (text[0] == '-');
+        std::from_chars(first, text.data() + text.size(), expected);
+        if (text[0] == '-') expected = -expected;
+        int errorPos = -1;
+        const double value = ValReal(text, errorPos);
+        ASSERT_EQ(errorPos, 0) << text;
+        ASSERT_EQ(std::signbit(value), std::signbit(expected)) << text;
+        ASSERT_EQ(value, expected) << text;
+    }
+}
 
 }  // namespace

@@ -15,8 +15,6 @@
 #include <vector>
 
 #include "command_line_reader.h"
-#include "data_check.h"
-#include "data_file.h"
 #include "file_set.h"
 #include "fields.h"
 #include "native_path.h"
@@ -24,6 +22,7 @@
 #include "stop_signals.h"
 #include "table_export.h"
 #include "table_import.h"
+#include "written_check.h"
 
 namespace {
 
@@ -148,24 +147,6 @@ int Stopped(int signal, const std::string& aftermath) {
     return 128 + signal;
 }
 
-// The new files, checked as drelmiks-check checks them.
-void CheckWritten(const fs::path& dir) {
-    std::string problem;
-    const auto daily = DataFile::Open(dir / fields::kDailyFileName, problem);
-    const auto profiles = daily ? DataFile::Open(dir / fields::kProfileFileName, problem) : nullptr;
-    if (!daily || !profiles) {
-        std::printf("check: %s\n", problem.c_str());
-        return;
-    }
-    const CheckOptions options;
-    const CheckResult result = CheckDataSet(*daily, *profiles, [](const Finding& f) {
-        std::printf("%s\n", FormatFinding(f).c_str());
-    }, options);
-    for (const std::string& line : FormatUnlisted(result.found, options.listPerKind)) std::printf("%s\n", line.c_str());
-    if (result.unreadFile) std::printf("check: %s: %s\n", result.unreadFile, result.readProblem.c_str());
-    else if (result.total() == 0) std::printf("check: no findings\n");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -190,8 +171,9 @@ int main(int argc, char** argv) {
         return done ? 0 : Refuse(aftermath.empty() ? why : why + "; " + aftermath);
     }
     table::ImportResult result;
-    const bool done =
-        table::ImportTables(PathFromUtf8(options.tableDir), PathFromUtf8(options.outDir), options.force, result, why);
+    table::WrittenCheck check;  // the new files, checked as drelmiks-check checks them
+    const bool done = table::ImportTables(PathFromUtf8(options.tableDir), PathFromUtf8(options.outDir), options.force,
+                                          result, why, &check);
     table::ReleaseStopSignals();
     if (const int signal = table::StopSignal())
         return Stopped(signal, done ? "the new record files were in place already" : result.aftermath);
@@ -207,6 +189,6 @@ int main(int argc, char** argv) {
     };
     noteCount("daily.csv", result.dailyRecords, result.dailyDescribed);
     noteCount("profiles.csv", result.profileRecords, result.profileDescribed);
-    CheckWritten(out);
+    for (const std::string& line : check.lines(out)) std::printf("%s\n", line.c_str());
     return 0;
 }

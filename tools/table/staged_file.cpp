@@ -59,6 +59,7 @@ bool StagedFile::open(const std::filesystem::path& final, std::string& why) {
         ::close(fd);
         return false;
     }
+    written_ = handedBack_ = 0;
     out_ = ::fdopen(fd, "wb");
     if (!out_) {
         ::close(fd);
@@ -69,7 +70,20 @@ bool StagedFile::open(const std::filesystem::path& final, std::string& why) {
 }
 
 bool StagedFile::write(std::string_view bytes) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), out_) == bytes.size();
+    // The bytes go to the system at once, so that a reader of the staged file sees them all.
+    if (std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size() || std::fflush(out_) != 0) return false;
+    written_ += bytes.size();
+#if defined(__linux__)
+    // The disk is given what is written as it comes, so that the sync at the end waits for the
+    // last few megabytes, not for the whole file. A hint only: the sync checks.
+    constexpr uint64_t kWriteBackBytes = 16 << 20;
+    if (written_ - handedBack_ >= kWriteBackBytes) {
+        ::sync_file_range(::fileno(out_), off64_t(handedBack_), off64_t(written_ - handedBack_),
+                          SYNC_FILE_RANGE_WRITE);
+        handedBack_ = written_;
+    }
+#endif
+    return true;
 }
 
 bool StagedFile::finish(std::string& why) {

@@ -5,6 +5,7 @@
 // A staged file is written under a name of its own beside its final one and put in place only
 // when it is complete, so that a reader never meets it half written. The staged file goes again
 // when it is dropped unplaced.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -37,6 +38,7 @@ public:
 private:
     std::filesystem::path final_, temporary_;
     std::FILE* out_ = nullptr;
+    uint64_t written_ = 0, handedBack_ = 0;  // bytes written; those given to the disk early
     bool placed_ = false;
 };
 

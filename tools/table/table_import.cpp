@@ -16,6 +16,7 @@
 #include "file_set.h"
 #include "stop_signals.h"
 #include "table_inputs.h"
+#include "written_check.h"
 
 namespace table {
 namespace {
@@ -97,9 +98,10 @@ inline bool IsMissing(const CsvReader& csv, std::size_t cell) {
     return text.size() == 2 && text[0] == 'N' && text[1] == 'A' && !csv.quoted(cell);
 }
 
-// Reads one table into `file`; false with the reason otherwise.
+// Reads one table into `file`, telling `check` of what it writes (as its file `checked`); false
+// with the reason otherwise.
 bool ImportTable(const RecordTable& t, const InputFile& input, const std::string& trailing, StagedFile& file,
-                 int64_t& records, std::string& why) {
+                 WrittenCheck* check, std::size_t checked, int64_t& records, std::string& why) {
     AdviseSequentialReading(input.fd());
     CsvReader csv(input.fd());
     std::vector<std::string> names;
@@ -175,6 +177,7 @@ bool ImportTable(const RecordTable& t, const InputFile& input, const std::string
         ++number;
         if (block.size() >= kWriteBytes) {
             if (!file.write(block)) return cannotWrite();
+            if (check) check->wrote(checked, int64_t(block.size()));
             block.clear();
         }
     }
@@ -182,13 +185,17 @@ bool ImportTable(const RecordTable& t, const InputFile& input, const std::string
     records = number;
     block += trailing;
     if (!file.write(block)) return cannotWrite();
+    if (check) {
+        check->wrote(checked, int64_t(block.size()));
+        check->ended(checked);
+    }
     return file.finish(why);
 }
 
 }  // namespace
 
 bool ImportTables(const fs::path& tableDir, const fs::path& dataDir, bool replace, ImportResult& result,
-                  std::string& why) {
+                  std::string& why, WrittenCheck* check) {
     // Every input is opened before anything is made, so that one that is no file stops the
     // import with nothing to take back.
     TableInputs inputs;
@@ -218,10 +225,14 @@ bool ImportTables(const fs::path& tableDir, const fs::path& dataDir, bool replac
     bool placed = false;
     {
         FileSet files(dataDir, {DailyTable().recordFile, ProfileTable().recordFile});
-        placed = files.stage(0, why) && files.stage(1, why) &&
-                 ImportTable(DailyTable(), inputs.daily, dailyDescribed.tail, files.file(0), result.dailyRecords, why) &&
-                 ImportTable(ProfileTable(), inputs.profiles, profileDescribed.tail, files.file(1), result.profileRecords,
-                             why) &&
+        placed = files.stage(0, why) && files.stage(1, why);
+        if (placed && check) check->begin(files.file(0).path(), files.file(1).path());
+        // The profiles first: the check of the daily records asks how many there are.
+        placed = placed &&
+                 ImportTable(ProfileTable(), inputs.profiles, profileDescribed.tail, files.file(1), check, 1,
+                             result.profileRecords, why) &&
+                 ImportTable(DailyTable(), inputs.daily, dailyDescribed.tail, files.file(0), check, 0,
+                             result.dailyRecords, why) &&
                  files.commit(replace, why);
         result.aftermath = files.aftermath();
     }

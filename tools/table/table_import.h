@@ -7,6 +7,8 @@
 
 namespace table {
 
+class WrittenCheck;
+
 struct ImportResult {
     int64_t dailyRecords = 0;
     int64_t profileRecords = 0;
@@ -25,7 +27,8 @@ struct ImportResult {
 // before anything is made. False with the reason in `why` (the file, line, column and what was
 // expected) when a table is refused or a file cannot be read or written, with what the folder then
 // holds in `result.aftermath`: the old files, and no file of the import's own left behind.
+// A `check` is told of the record files as they are written.
 bool ImportTables(const std::filesystem::path& tableDir, const std::filesystem::path& dataDir, bool replace,
-                  ImportResult& result, std::string& why);
+                  ImportResult& result, std::string& why, WrittenCheck* check = nullptr);
 
 }  // namespace table

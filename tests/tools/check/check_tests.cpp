@@ -332,6 +332,64 @@ TEST(DataCheckBlocks, AFileThatCannotBeReadToItsEndStopsTheCheck) {
     EXPECT_FALSE(result.readProblem.empty());
 }
 
+// A daily file checked while it is written gives the findings, counts and order of the same
+// file checked whole: those of the file as a whole (too few days, a partial record), known only
+// at its end, still come first, and its size is not asked before its end. The file here grows
+// by a few bytes at each wait, cutting records. (The profile file is whole by then.)
+TEST(DataCheckBlocks, ADailyFileCheckedAsItGrowsIsCheckedAsTheWholeFile) {
+    class Growing final : public DataSource {
+    public:
+        Growing(std::string_view bytes, int64_t step) : bytes_(bytes), step_(step) {}
+        bool growing() const override { return true; }
+        int64_t size() const override {  // a file being written tells its size at its end
+            sizeAskedEarly |= held_ < bytes_.size();
+            return bytes_.size();
+        }
+        int64_t waitFor(int64_t bytes) override {
+            held_ = std::min(bytes_.size(), std::max(held_, bytes) + step_);
+            return held_;
+        }
+        bool readAt(int64_t offset, char* to, std::size_t count, std::string& problem) override {
+            if (offset + int64_t(count) > held_) {
+                problem = "read past what is written";
+                return false;
+            }
+            return bytes_.readAt(offset, to, count, problem);
+        }
+        mutable bool sizeAskedEarly = false;
+
+    private:
+        BytesSource bytes_;
+        int64_t step_;
+        int64_t held_ = 0;
+    };
+    SampleDataSet few = CleanSet();
+    few.daily.resize(50 * kDailyRecordSize + 7);  // too few days, and a partial record
+    PutDaily(few, 3, 17, "12  ");
+    PutDaily(few, 40, 12, "xx");
+    SampleDataSet many = CleanSet();
+    PutDaily(many, 60, 12, "xx");
+    for (const SampleDataSet* set : {&few, &many}) {
+        const CheckOptions options{2, 7 * kDailyRecordSize};
+        CheckResult wholeResult;
+        const std::vector<std::string> whole = Lines(set->daily, set->profiles, options, &wholeResult);
+        ASSERT_FALSE(whole.empty());
+        for (const int64_t step : {0, 1, 3 * kDailyRecordSize + 5, 1 << 20}) {
+            SCOPED_TRACE(step);
+            Growing daily(set->daily, step);
+            BytesSource profiles(set->profiles);
+            std::vector<std::string> lines;
+            const CheckResult result =
+                CheckDataSet(daily, profiles, [&](const Finding& f) { lines.push_back(FormatFinding(f)); }, options);
+            EXPECT_EQ(lines, whole);
+            EXPECT_EQ(result.found, wholeResult.found);
+            EXPECT_EQ(result.unreadFile, nullptr);
+            EXPECT_FALSE(daily.sizeAskedEarly);
+        }
+    }
+    EXPECT_NE(Lines(few.daily, few.profiles)[0].find("fewer than the 93 days"), std::string::npos);
+}
+
 // The checker program on a directory: its exit status and what it wrote to standard output.
 struct CheckRun {
     int status;

@@ -26,6 +26,7 @@
 #include "shared_sample.h"
 #include "table_export.h"
 #include "table_import.h"
+#include "written_check.h"
 
 namespace {
 
@@ -773,6 +774,30 @@ ProgramRun RunTable(const std::vector<std::string>& args) {
     fs::remove("run-out.txt");
     fs::remove("run-err.txt");
     return run;
+}
+
+// The check beside the import reads the staged files as they grow; it says what the check of
+// the files in place says, for a set of many write blocks with findings all through it and a
+// partial record at its end, and for one too short for a plate.
+TEST(TableImport, TheCheckBesideTheImportSaysWhatTheCheckOfTheFilesInPlaceSays) {
+    std::string many;
+    while (many.size() < (5u << 20)) many += Sample().daily;
+    for (std::size_t at = 12; at < many.size(); at += 977 * kDailyRecordSize) many[at] = 'x';  // day of month
+    many += "partial";
+    const std::string few = Sample().daily.substr(0, 40 * kDailyRecordSize) + "xx";
+    for (const std::string* daily : {static_cast<const std::string*>(&many), &few}) {
+        ScopedWorkDir dir;
+        WriteDataSet("data", *daily, Sample().profiles);
+        std::string why;
+        ASSERT_TRUE(table::ExportTables("data", "tables", {}, why)) << why;
+        table::ImportResult result;
+        table::WrittenCheck beside;
+        ASSERT_TRUE(table::ImportTables("tables", "back", false, result, why, &beside)) << why;
+        const std::vector<std::string> lines = beside.lines("back");
+        table::WrittenCheck inPlace;  // never begun: it checks the files where they are
+        EXPECT_EQ(lines, inPlace.lines("back"));
+        EXPECT_GE(lines.size(), 2u);
+    }
 }
 
 TEST(TableImport, EveryRefusedTableNamesItsPlaceAndWritesNothing) {
