@@ -1,6 +1,7 @@
 #include "csv.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "cell_text.h"
 #include "regular_file.h"
@@ -57,6 +58,17 @@ bool IsAscii(const char* from, const char* to) {
     }
     for (; from < to; ++from) high |= uint64_t((unsigned char)*from);
     return (high & 0x8080808080808080ull) == 0;
+}
+
+// The commas among the eight bytes at `p`: the high bit of each byte that is one, exactly (no
+// carry runs from one byte into the next).
+inline uint64_t CommasOf(const char* p) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    const uint64_t x = word ^ 0x2C2C2C2C2C2C2C2Cull;  // zero where the byte is a comma
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
 int64_t LineEnds(const char* from, const char* to) {
@@ -159,6 +171,7 @@ CsvReader::Scan CsvReader::scanRow() {
     int64_t lines = 0;  // line ends inside quoted cells so far
     rowBase_ = begin_;
     spanCount_ = 0;
+    plainRow_ = false;
 
     // Most rows hold no quote and no carriage return but their line end's: their end is found
     // at once, and their cells lie between commas.
@@ -167,12 +180,24 @@ CsvReader::Scan CsvReader::scanRow() {
         const char* const lineEnd = nl > base && nl[-1] == '\r' ? nl - 1 : nl;
         const std::size_t length = std::size_t(lineEnd - base);
         if (!std::memchr(base, '"', length) && !std::memchr(base, '\r', length)) {
-            for (const char* p = base;; ++p) {
-                const char* const start = p;
-                while (p < lineEnd && *p != ',') ++p;
-                *push() = {std::size_t(start - base), std::size_t(p - base), rowLine_, false, false};
-                if (p == lineEnd) break;
+            // The cells are read into cells_ at once, their commas found eight bytes at a time.
+            cells_.clear();
+            const char* start = base;
+            const char* p = base;
+            for (; lineEnd - p >= 8; p += 8) {
+                for (uint64_t commas = CommasOf(p); commas != 0; commas &= commas - 1) {
+                    const char* const comma = p + (std::countr_zero(commas) >> 3);
+                    cells_.emplace_back(start, std::size_t(comma - start));
+                    start = comma + 1;
+                }
             }
+            for (; p < lineEnd; ++p) {
+                if (*p != ',') continue;
+                cells_.emplace_back(start, std::size_t(p - start));
+                start = p + 1;
+            }
+            cells_.emplace_back(start, std::size_t(lineEnd - start));
+            plainRow_ = true;
             begin_ = std::size_t(nl + 1 - data_);
             line_ = rowLine_ + 1;
             return Scan::kRow;
@@ -271,6 +296,13 @@ bool CsvReader::next() {
         if (!refill() && !problem_.empty()) return false;
     if (scan == Scan::kFailed) return false;
 
+    if (plainRow_) {
+        quoted_.assign(cells_.size(), 0);
+        if (!IsAscii(data_ + rowBase_, data_ + begin_))
+            for (std::size_t i = 0; i < cells_.size(); ++i)
+                if (!IsUtf8(cells_[i])) return fail("the text is not UTF-8", int(i), rowLine_);
+        return true;
+    }
     char* const base = data_ + rowBase_;
     const Span* const spans = spans_.data();
     if (spans[spanCount_ - 1].end > maxRowBytes_) {

@@ -124,6 +124,7 @@ private:
     int64_t rowLine_ = 0;
     std::vector<Span> spans_;  // the first spanCount_ hold the row's cells
     std::size_t spanCount_ = 0;
+    bool plainRow_ = false;    // the row has no quote: its cells went straight into cells_
     std::vector<std::string_view> cells_;
     std::vector<unsigned char> quoted_;
     std::string problem_;
