@@ -41,7 +41,8 @@ struct RowProblem {
 
 // What RowRecord keeps from row to row, so that a row costs no allocation.
 struct RowScratch {
-    std::vector<std::string> rawTexts;  // by group, from raw_fields
+    std::vector<std::string_view> rawTexts;  // by group, from raw_fields: into it, or into unescaped
+    std::vector<std::string> unescaped;      // by group, the texts raw_fields writes with escapes
     uint64_t rawGiven = 0;              // the groups that raw_fields gives, bit i for group i
     std::vector<std::string> decoded;
     std::string why;

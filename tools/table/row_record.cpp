@@ -213,6 +213,7 @@ bool GroupText(const FieldGroup& g, const std::string_view* cells, const CivilDa
 // reason otherwise.
 bool ReadRaw(const RecordTable& table, std::string_view raw, RowScratch& scratch, std::string& expected) {
     scratch.rawTexts.resize(table.groups.size());
+    scratch.unescaped.resize(table.groups.size());
     scratch.rawGiven = 0;
     std::size_t next = 0;
     while (!raw.empty()) {
@@ -236,17 +237,18 @@ bool ReadRaw(const RecordTable& table, std::string_view raw, RowScratch& scratch
         }
         std::size_t end = 0;
         std::string& why = scratch.why;
-        std::string& text = scratch.rawTexts[g];
+        std::string_view& text = scratch.rawTexts[g];
         // Most raw texts are printable ASCII without escapes: their bytes are their text.
         const std::string_view rest = raw.substr(open + 2);
         const std::size_t close = rest.find(']');
         bool plain = close != std::string_view::npos;
         for (std::size_t i = 0; plain && i < close; ++i) plain = rest[i] >= 0x20 && rest[i] < 0x7F && rest[i] != '\\';
         if (plain) {
-            text.assign(rest.data(), close);
+            text = rest.substr(0, close);
             end = close;
         } else if (auto bytes = UnescapedBytes(rest, ']', end, why)) {
-            text = std::move(*bytes);
+            scratch.unescaped[g] = std::move(*bytes);
+            text = scratch.unescaped[g];
         } else {
             expected = name.empty() ? why : std::string(name) + ": " + why;
             return false;
@@ -333,7 +335,7 @@ bool RowRecord(const RecordTable& table, const std::vector<std::string_view>& ce
             }
             continue;
         }
-        const std::string& text = scratch.rawTexts[i];
+        const std::string_view text = scratch.rawTexts[i];
         if (g.cells > 0) {  // a group of no cells (a date's text) has nothing to compare
             decoded.clear();
             CellList list{decoded};
