@@ -327,6 +327,14 @@ bool RowRecord(const RecordTable& table, const std::vector<std::string_view>& ce
             } else if (g.kind == GroupKind::kLevel && !c.empty()) {
                 const auto cm = PlainUnits(c, 1);
                 if (cm && PutRightAligned(*cm + fields::kContainerBottomLevel, g.width - 1, out)) continue;
+            } else if (g.kind == GroupKind::kBlank) {
+                continue;
+            } else if (g.kind == GroupKind::kCode && c.size() <= 1) {
+                if (c.empty()) continue;
+                if (c[0] >= 0x20 && c[0] < 0x7F) {  // printable ASCII, as most codes are
+                    out[0] = c[0];
+                    continue;
+                }
             }
             int cell = 0;
             if (!GroupText(g, groupCells, date, out, cell, problem.expected)) {
