@@ -91,7 +91,7 @@ cmp "$data/DRELMIKS.WN1" "$work/back/DRELMIKS.WN1"
 cmp "$data/DRELMIKS.WN2" "$work/back/DRELMIKS.WN2"
 echo "sample data set, $runs runs each (median (min-max)):"
 report "  export (daily.csv, profiles.csv, package)" "$work/export.txt"
-report "  import (both record files, then the check)" "$work/import.txt"
+report "  import (both record files, with their check)" "$work/import.txt"
 rm -rf "$work/out" "$work/back"
 
 [ "$big" = 1 ] || exit 0
