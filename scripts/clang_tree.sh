@@ -1,0 +1,6 @@
+# Configures build-clang/, the one clang tree of scripts/sanitize.sh and scripts/fuzz.sh: every
+# target with AddressSanitizer and UndefinedBehaviorSanitizer and the fuzzers' coverage
+# instrumentation. A Debug build, so the code's assertions hold under the suite and the fuzzers
+# alike, optimised at -O1 so that the fuzzers do not crawl as at -O0.
+CC=clang CXX=clang++ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DDRELMIKS_SANITIZE=ON -DDRELMIKS_FUZZ=ON >/dev/null
