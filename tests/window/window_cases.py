@@ -491,6 +491,8 @@ def folder_names(target, viewer, plate_tool, data, out):
         def printed(args):
             done = subprocess.run(target.command(viewer, args), cwd=work, env=env, capture_output=True,
                                   timeout=target.step)
+            if not done.stdout:
+                x.note_wine_start(done.args, done.returncode, done.stderr)
             return done.returncode, done.stdout, done.stderr
 
         missing = "不存在的δεδομένα"

@@ -3,18 +3,22 @@
 test: every start of a Windows program under Wine costs a process tree of its own, hundreds of
 them for a program's tests one by one.
 
-  gtest_once.py list TESTS_FILE RESULTS FIXTURE -- COMMAND...
-      runs COMMAND --gtest_list_tests (the program under its emulator) and writes TESTS_FILE, a
-      CTest script with one test per case that reports the case from RESULTS and requires the
-      fixture FIXTURE (the run below); when the program lists nothing, one test that fails with
-      the reason.
+  gtest_once.py list TESTS_FILE RESULTS FIXTURE PREFIX -- COMMAND...
+      makes the Wine prefix PREFIX ready (wine_prefix.py, without a persistent server), runs
+      COMMAND --gtest_list_tests (the program under its emulator, in PREFIX) and writes
+      TESTS_FILE, a CTest script with one test per case that reports the case from RESULTS and
+      requires the fixture FIXTURE (the run below); when the program lists nothing, one test that
+      fails with the reason.
   gtest_once.py run RESULTS -- COMMAND...
       runs COMMAND with every test, its output as it comes, and keeps the results as JSON in
       RESULTS. Fails only when the program left no whole results (it crashed or hung) or failed
       outside any test: a failed test is reported by its own CTest test.
   gtest_once.py case RESULTS NAME
       prints NAME's outcome, and its failures, from RESULTS; exits 0 when it passed, 77 when
-      it was skipped, 1 when it failed or did not run."""
+      it was skipped, 1 when it failed or did not run.
+
+A start of COMMAND that ends before the program's main printed its first line is Wine failing to
+start it, not a fault of the program: it is started again, up to STARTS times in all, saying so."""
 
 import json
 import os
@@ -22,7 +26,13 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "window"))
+import wine_prefix  # noqa: E402
+
 SKIPPED = 77
+STARTS = 3
+# What GoogleTest's main prints before anything else: a program that printed it has started.
+STARTED = b"Running main() from"
 
 
 def bracket(text):
@@ -33,19 +43,30 @@ def bracket(text):
     return f"[{equals}[{text}]{equals}]"
 
 
+def start(command, args, timeout):
+    """Runs `command` with its standard output and error in files, not pipes: a Wine server that
+    the program starts outlives it and would hold a pipe open for seconds. Returns (status,
+    output, errors) of the first start of the program `command` with `args` that got as far as its
+    main, or of the last."""
+    for attempt in range(1, STARTS + 1):
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            status = subprocess.run(command + args, stdout=out, stderr=err, stdin=subprocess.DEVNULL,
+                                    timeout=timeout).returncode
+            out.seek(0)
+            err.seek(0)
+            output, errors = out.read(), err.read()
+        if STARTED in output or attempt == STARTS:
+            return status, output.decode("utf-8", "replace"), errors.decode("utf-8", "replace")
+        print(f"Wine did not start {os.path.basename(command[-1])} (status {status}, "
+              f"{errors.decode('utf-8', 'replace').strip()!r}); starting it again", flush=True)
+
+
 def list_tests(command):
-    """The program's tests as (suite, name) pairs, in its own order. Its output goes through
-    files, not pipes: a Wine server that the program starts outlives it and would hold a pipe
-    open for seconds."""
-    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-        status = subprocess.run(command + ["--gtest_list_tests"], stdout=out, stderr=err,
-                                stdin=subprocess.DEVNULL, timeout=300).returncode
-        out.seek(0)
-        err.seek(0)
-        output = out.read().decode("utf-8", "replace")
-        if status != 0:
-            raise RuntimeError(f"{' '.join(command)} --gtest_list_tests ended with status {status}:\n"
-                               f"{output}{err.read().decode('utf-8', 'replace')}")
+    """The program's tests as (suite, name) pairs, in its own order."""
+    status, output, errors = start(command, ["--gtest_list_tests"], 300)
+    if status != 0:
+        raise RuntimeError(f"{' '.join(command)} --gtest_list_tests ended with status {status}:\n"
+                           f"{output}{errors}")
     tests = []
     suite = None
     for line in output.replace("\r\n", "\n").split("\n"):
@@ -60,12 +81,13 @@ def list_tests(command):
     return tests
 
 
-def write_tests_file(tests_file, results, fixture, command):
+def write_tests_file(tests_file, results, fixture, prefix, command):
     me = bracket(os.path.abspath(__file__))
     python = bracket(sys.executable)
     lines = []
     listed = True
     try:
+        wine_prefix.make_ready(prefix, persistent=False)
         for suite, name in list_tests(command):
             full = f"{suite}.{name}"
             test = bracket(f"windows.{full}")
@@ -104,10 +126,12 @@ def run(results, command):
     partial = results + ".partial"
     if os.path.exists(partial):
         os.remove(partial)
-    sys.stdout.flush()
     # Relative to the working folder: a Windows program takes no Unix path for absolute.
     output = os.path.relpath(partial)
-    status = subprocess.run(command + [f"--gtest_output=json:{output}"], stdin=subprocess.DEVNULL).returncode
+    status, printed, errors = start(command, [f"--gtest_output=json:{output}"], None)
+    sys.stdout.write(printed)
+    sys.stdout.write(errors)
+    sys.stdout.flush()
     try:
         report = load(partial)
     except (OSError, ValueError) as error:
@@ -166,7 +190,7 @@ def main(argv):
     if "--" in argv:
         split = argv.index("--")
         args, command = argv[:split], argv[split + 1:]
-        if args[:1] == ["list"] and len(args) == 4 and command:
+        if args[:1] == ["list"] and len(args) == 5 and command:
             write_tests_file(*args[1:], command)
             return 0
         if args[:1] == ["run"] and len(args) == 2 and command:
