@@ -406,6 +406,39 @@ def press(display, name):
     display.flush()
 
 
+KEY_TAKEN = 5  # seconds in which the viewer shows an input it took, on a loaded machine too
+
+
+def until_taken(display, window, send, unchanged):
+    """Sends an input to `window` (`send()`: a key, a close request) that changes what it shows,
+    and sends it again while `unchanged()` stays true for KEY_TAKEN seconds, until TIMEOUT. The
+    viewer shows a screen, then drops the type-ahead and waits: an input that comes after the
+    screen is on the display but before the drop, when the machine is busy, is dropped with it.
+    The viewer redraws at once on an input it took, so a window that did not change in
+    KEY_TAKEN seconds never got the input."""
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        send()
+        again = time.monotonic() + KEY_TAKEN
+        while unchanged():
+            if time.monotonic() > again:
+                break
+            time.sleep(0.05)
+        else:
+            return
+        if time.monotonic() > deadline:
+            return
+        print(f"the window did not change in {KEY_TAKEN} s; the input again", flush=True)
+
+
+def press_taken(display, window, name, unchanged):
+    """Presses the key `name` in `window`, which has the focus, as until_taken sends an input."""
+    def send():
+        focus(display, window)
+        press(display, name)
+    until_taken(display, window, send, unchanged)
+
+
 def release_keys(display):
     """Releases the modifiers and the keys a failed run may have left held."""
     from Xlib import X
@@ -621,13 +654,14 @@ def first_screen_and_plate_by_close_box(display, env, command, cwd, pictures, ou
     """Runs `command` in `cwd`: the window must show pictures[0], then after a close request
     pictures[1], and a second close request must end the run with 0. The close box confirms the
     highlighted cell as a key would, but needs no keyboard focus (which Wine gives a new window
-    only after a while), and is not dropped with the type-ahead as a key typed before the
-    viewer waits would be."""
+    only after a while). Like a key it is dropped with the type-ahead when it comes before the
+    viewer waits, and is then sent again (until_taken)."""
     release_keys(display)
     with running(command, cwd, env) as (program, errors):
         window = find_window(display, CAPTION, timeout=step)
         await_picture(window, pictures[0], out_dir, f"{label}-first-screen")
-        send_close_request(display, window)
+        until_taken(display, window, lambda: send_close_request(display, window),
+                    lambda: screenshot(window) == pictures[0])
         await_picture(window, pictures[1], out_dir, f"{label}-first-plate")
         send_close_request(display, window)
         finish(program, errors, 0, "the close box on the exit cell", step)
