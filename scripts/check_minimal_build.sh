@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Proves that the viewer alone builds from a Debian 12 system holding nothing but a compiler,
 # CMake, Ninja, pkg-config, SDL2, FreeType and the Liberation fonts (scripts/viewer-packages.txt):
-# makes a fresh root with mmdebstrap, installs only those packages in it, copies the project's files in and builds
-# `drelmiks` with the tools, tests and benchmarks switched off. The root is removed afterwards
-# (KEEP_ROOT=1 keeps it); DEBIAN_MIRROR names another mirror. Needs root for mmdebstrap,
-# chroot and the mounts.
+# makes a fresh root (scripts/fresh_root.sh), installs only those packages in it, copies the
+# project's files in and builds `drelmiks` with the tools, tests and benchmarks switched off. The
+# root is removed afterwards (KEEP_ROOT=1 keeps it); DRELMIKS_BASE_ROOT names a base root to lay
+# it over, DEBIAN_MIRROR another mirror. Needs root for mmdebstrap, chroot and the mounts.
 # Usage: scripts/check_minimal_build.sh [folder for the root, default /tmp]
 set -euo pipefail
 cd "$(dirname "$0")/.."

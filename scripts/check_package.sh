@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
 # Proves the Debian package on a new machine: builds it (scripts/package.sh, which also runs
-# lintian), makes a fresh Debian 12 root with mmdebstrap, installs the package there with
-# `apt-get install ./drelmiks_*.deb` (which fetches its dependencies), runs the installed
-# `drelmiks --version` and `drelmiks-table --version`, exports the installed sample data set as
-# tables and imports them back (the files must equal the installed ones), and starts the viewer
-# as its desktop entry says under Xvfb in the root: its first screen and first plate must equal
-# the installed export tool's pictures of the installed data. The root is removed afterwards
-# (KEEP_ROOT=1 keeps it); DEBIAN_MIRROR names another mirror. Needs root for mmdebstrap, chroot
-# and the mounts.
+# lintian) unless DRELMIKS_DEB names one already built (CI builds it in the fresh-install root),
+# makes a fresh Debian 12 root (scripts/fresh_root.sh) that holds none of the build's packages,
+# installs the package there with `apt-get install ./drelmiks_*.deb` (which fetches its
+# dependencies), runs the installed `drelmiks --version` and `drelmiks-table --version`, exports
+# the installed sample data set as tables and imports them back (the files must equal the
+# installed ones), and starts the viewer as its desktop entry says under Xvfb in the root: its
+# first screen and first plate must equal the installed export tool's pictures of the installed
+# data. The root is removed afterwards
+# (KEEP_ROOT=1 keeps it); DRELMIKS_BASE_ROOT names a base root to lay it over, DEBIAN_MIRROR
+# another mirror. Needs root for mmdebstrap, chroot and the mounts.
 # Usage: scripts/check_package.sh [folder for the root, default /tmp]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 
-bash scripts/package.sh
-deb=$(ls build-package/drelmiks_*_"$(dpkg --print-architecture)".deb)
+if [ -n "${DRELMIKS_DEB:-}" ]; then
+  deb=$DRELMIKS_DEB
+else
+  bash scripts/package.sh
+  deb=$(ls build-package/drelmiks_*_"$(dpkg --print-architecture)".deb)
+fi
 
 source scripts/fresh_root.sh
 make_fresh_root package "${1:-}"

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds the whole test suite with AddressSanitizer and UndefinedBehaviorSanitizer into
-# build-asan/ and runs it.
+# Builds the whole test suite with clang's AddressSanitizer and UndefinedBehaviorSanitizer into
+# build-clang/ and runs it. The same tree holds the libFuzzer targets (scripts/fuzz.sh), so the
+# code is instrumented for them too and built once for both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDRELMIKS_SANITIZE=ON >/dev/null
-cmake --build build-asan
+source scripts/clang_tree.sh
+cmake --build build-clang
 # Leaks in the X and SDL libraries are not ours to judge; everything else must be clean.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-asan --output-on-failure -j2
+ctest --test-dir build-clang --output-on-failure -j2

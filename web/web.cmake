@@ -1,9 +1,10 @@
 # The browser build, included by the top-level CMakeLists.txt under emcmake: the viewer as a
 # static page (the build folder gets index.html, page.css, page.js, drelmiks.js, .wasm and .data)
-# and, with DRELMIKS_WASM_TESTS, the plate's worked-number tests under node (tests/wasm). A native
-# build provides what cannot run here: the glyph table and the sample data set
-# (scripts/build-web.sh makes both).
-option(DRELMIKS_WASM_TESTS "Build the worked-number tests for node (GoogleTest from source)" OFF)
+# and, with DRELMIKS_WASM_TESTS, beside it the plate's worked-number tests under node
+# (tests/wasm, built into tests/wasm/ of the build folder). A native build provides what cannot
+# run here: the glyph table, the sample data set and the icons' drawer (scripts/build-web.sh
+# makes them).
+option(DRELMIKS_WASM_TESTS "Build the worked-number tests for node too (GoogleTest from source)" OFF)
 set(DRELMIKS_GLYPHS_CPP "" CACHE FILEPATH "glyphs.cpp written by a natively built fontgen")
 set(DRELMIKS_SAMPLE_DIR "" CACHE PATH "folder holding the sample DRELMIKS.WN1 and DRELMIKS.WN2")
 set(DRELMIKS_ICON_TOOL "" CACHE FILEPATH "a natively built drelmiks-icon, which draws the page's icons")
@@ -15,7 +16,7 @@ if(NOT EXISTS "${DRELMIKS_SAMPLE_DIR}/DRELMIKS.WN1" OR NOT EXISTS "${DRELMIKS_SA
   message(FATAL_ERROR "The browser build needs -DDRELMIKS_SAMPLE_DIR=<folder with the sample "
     "data set>; scripts/build-web.sh writes one with drelmiks-sample")
 endif()
-if(NOT DRELMIKS_WASM_TESTS AND NOT EXISTS "${DRELMIKS_ICON_TOOL}")
+if(NOT EXISTS "${DRELMIKS_ICON_TOOL}")
   message(FATAL_ERROR "The browser build needs -DDRELMIKS_ICON_TOOL=<a native drelmiks-icon>; "
     "scripts/build-web.sh builds one")
 endif()
@@ -45,43 +46,41 @@ foreach(page_file ${page_files})
   configure_file(${CMAKE_CURRENT_LIST_DIR}/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)
 endforeach()
 
-if(NOT DRELMIKS_WASM_TESTS)
-  # The tables tool as a module of its own, loaded by the page only when a reader saves or opens
-  # tables; INVOKE_RUN=0: the page calls main itself (callMain) on files it writes into FS, one
-  # module a call. It checks what it imports with the records library, and knows the sample data
-  # set by the fingerprint beside the generator.
-  add_subdirectory(tools/sample)
-  add_subdirectory(tools/table)
-  target_link_options(drelmiks-table PRIVATE
-    -O2 -sMODULARIZE=1 -sEXPORT_NAME=createDrelmiksTable -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
-    -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS,callMain)
+# The tables tool as a module of its own, loaded by the page only when a reader saves or opens
+# tables; INVOKE_RUN=0: the page calls main itself (callMain) on files it writes into FS, one
+# module a call. It checks what it imports with the records library, and knows the sample data
+# set by the fingerprint beside the generator.
+add_subdirectory(tools/sample)
+add_subdirectory(tools/table)
+target_link_options(drelmiks-table PRIVATE
+  -O2 -sMODULARIZE=1 -sEXPORT_NAME=createDrelmiksTable -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS,callMain)
 
-  # The icons browsers ask for, drawn from the sample data's first plate as the desktop icon is.
-  set(icons)
-  foreach(size 192 512)
-    set(icon ${CMAKE_BINARY_DIR}/icon-${size}.png)
-    add_custom_command(OUTPUT ${icon}
-      COMMAND ${DRELMIKS_ICON_TOOL} ${sample} ${icon} ${size}
-      DEPENDS ${DRELMIKS_ICON_TOOL} ${sample}/DRELMIKS.WN1 ${sample}/DRELMIKS.WN2
-      COMMENT "Drawing the page's ${size} pixel icon")
-    list(APPEND icons ${icon})
-  endforeach()
+# The icons browsers ask for, drawn from the sample data's first plate as the desktop icon is.
+set(icons)
+foreach(size 192 512)
+  set(icon ${CMAKE_BINARY_DIR}/icon-${size}.png)
+  add_custom_command(OUTPUT ${icon}
+    COMMAND ${DRELMIKS_ICON_TOOL} ${sample} ${icon} ${size}
+    DEPENDS ${DRELMIKS_ICON_TOOL} ${sample}/DRELMIKS.WN1 ${sample}/DRELMIKS.WN2
+    COMMENT "Drawing the page's ${size} pixel icon")
+  list(APPEND icons ${icon})
+endforeach()
 
-  # The service worker keeps every file of the page; its build id is a hash of them all, so a
-  # new build is a new worker that fetches the new files.
-  set(built_files drelmiks.js drelmiks.wasm drelmiks.data drelmiks-table.js drelmiks-table.wasm
-    icon-192.png icon-512.png)
-  set(kept ${page_files} ${built_files})
-  string(REPLACE ";" "," kept_names "${kept}")
-  list(TRANSFORM page_files PREPEND ${CMAKE_CURRENT_LIST_DIR}/ OUTPUT_VARIABLE page_sources)
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js
-    COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${CMAKE_CURRENT_LIST_DIR}/sw.js -DOUT=${CMAKE_BINARY_DIR}/sw.js
-      -DDIR=${CMAKE_BINARY_DIR} -DFILES=${kept_names} -P ${CMAKE_CURRENT_LIST_DIR}/service_worker.cmake
-    DEPENDS ${page_sources} ${icons} ${CMAKE_CURRENT_LIST_DIR}/sw.js
-      ${CMAKE_CURRENT_LIST_DIR}/service_worker.cmake drelmiks drelmiks-table
-    COMMENT "Writing the service worker with the build's id" VERBATIM)
-  add_custom_target(offline-page ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.js ${icons})
-endif()
+# The service worker keeps every file of the page; its build id is a hash of them all, so a
+# new build is a new worker that fetches the new files.
+set(built_files drelmiks.js drelmiks.wasm drelmiks.data drelmiks-table.js drelmiks-table.wasm
+  icon-192.png icon-512.png)
+set(kept ${page_files} ${built_files})
+string(REPLACE ";" "," kept_names "${kept}")
+list(TRANSFORM page_files PREPEND ${CMAKE_CURRENT_LIST_DIR}/ OUTPUT_VARIABLE page_sources)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${CMAKE_CURRENT_LIST_DIR}/sw.js -DOUT=${CMAKE_BINARY_DIR}/sw.js
+    -DDIR=${CMAKE_BINARY_DIR} -DFILES=${kept_names} -P ${CMAKE_CURRENT_LIST_DIR}/service_worker.cmake
+  DEPENDS ${page_sources} ${icons} ${CMAKE_CURRENT_LIST_DIR}/sw.js
+    ${CMAKE_CURRENT_LIST_DIR}/service_worker.cmake drelmiks drelmiks-table
+  COMMENT "Writing the service worker with the build's id" VERBATIM)
+add_custom_target(offline-page ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.js ${icons})
 
 if(DRELMIKS_WASM_TESTS)
   enable_testing()

@@ -25,6 +25,7 @@ import zlib
 
 SKIP = 77
 STEP = 120  # seconds for one run of a tool under Wine, the prefix's first start included
+STARTS = 3  # starts of a tool that Wine fails to start before it gives up
 DAILY, PROFILES = "DRELMIKS.WN1", "DRELMIKS.WN2"
 DAILY_SIZE, PROFILE_SIZE = 81, 91
 
@@ -72,9 +73,23 @@ CHECK_CASES = [
 ]
 
 
+def wine_did_not_start(command, status, out, err):
+    """Whether a run of `command` under Wine ended before the program ran: it failed, printed
+    nothing, and all it said on standard error (if anything) is Wine's own ("wine: ...", "wine
+    client error:...")."""
+    return (command[0] == "wine" and status != 0 and not out
+            and all(line.startswith(b"wine") for line in err.splitlines() if line.strip()))
+
+
 def run(command, cwd, env):
-    done = subprocess.run(command, cwd=cwd, env=env, capture_output=True, timeout=STEP)
-    return done.returncode, done.stdout, done.stderr
+    """(status, standard output, standard error) of `command`; a start that Wine failed before the
+    program ran is tried again, up to STARTS times in all."""
+    for attempt in range(1, STARTS + 1):
+        done = subprocess.run(command, cwd=cwd, env=env, capture_output=True, timeout=STEP)
+        if attempt == STARTS or not wine_did_not_start(command, done.returncode, done.stdout, done.stderr):
+            return done.returncode, done.stdout, done.stderr
+        print(f"Wine did not start {' '.join(command[1:])} (status {done.returncode}, {done.stderr!r}); "
+              "starting it again", flush=True)
 
 
 def unix_text(windows_bytes, what):

@@ -55,7 +55,10 @@ std::string OutputName(ChildOutput output) {
 class StandardOutputFault : public testing::TestWithParam<std::tuple<SignalCase, ChildOutput>> {};
 
 TEST_P(StandardOutputFault, SignalsNeverEndTheRunWhichEndsWithStatusZeroAfterTheExitCommand) {
-    const auto& [c, output] = GetParam();
+    // Named references, not a structured binding: clang 14, which builds the sanitizer suite,
+    // cannot capture a binding in a lambda.
+    const SignalCase& c = std::get<0>(GetParam());
+    const ChildOutput output = std::get<1>(GetParam());
     SampleCopy data;
 
     const ChildEnd end = RunInChild(output, [&c] {

@@ -125,9 +125,15 @@ def play(display, window, bursts, place, scale, await_shown, end, label, margin=
     burst waits for its picture with await_shown(index, name); after the last burst, which ends on
     the exit cell, end(what) waits for the run to end."""
     await_shown(0, "start")
+    geometry = window.get_geometry()
+    start = driver.screenshot(window, geometry.width, geometry.height)
     for n, (points, keys, done) in enumerate(bursts, start=1):
         at = [(place[0] + x * scale + scale // 2, place[1] + y * scale + scale // 2) for x, y in points]
-        driver.click_all(display, window, ([margin] if margin else []) + at)
+        if n == 1:  # sent again when it came before the viewer waited (driver.until_taken)
+            driver.until_taken(display, window, lambda: driver.click_all(display, window, ([margin] if margin else []) + at),
+                               lambda: driver.screenshot(window, geometry.width, geometry.height) == start)
+        else:
+            driver.click_all(display, window, ([margin] if margin else []) + at)
         what = f"clicks at {points} for {','.join(keys)}"
         if n == len(bursts):
             end(f"{label}: {what}, the last on the exit cell")

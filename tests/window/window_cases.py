@@ -108,12 +108,15 @@ def tour(target, viewer, plate_tool, data, out, keys):
         with x.running(target.command(viewer), work, env) as (program, errors):
             window = x.find_window(display, x.CAPTION)
             x.check_fixed_and_centred(display, window, (x.WIDTH, x.HEIGHT))
-            # The language screen is shown only once the viewer waits for a key; a key typed
-            # earlier would be thrown away with the type-ahead.
+            # The language screen is shown just before the viewer drops the type-ahead and waits
+            # for a key: the first key is sent again when it came too early (press_taken).
             x.await_picture(window, pictures[0], out, f"{label}-language")
             x.focus(display, window)
             for n, (name, _) in enumerate(keys[:-1], start=1):
-                type_key(display, window, name)
+                if n == 1 and name != "close box" and pictures[1] != pictures[0]:
+                    x.press_taken(display, window, name, lambda: x.screenshot(window) == pictures[0])
+                else:
+                    type_key(display, window, name)
                 try:
                     x.await_picture(window, pictures[n], out, f"{label}-{n:03d}")
                 except Failure as failure:
@@ -233,8 +236,11 @@ def scaled_run(target, display, env, viewer, cwd, args, screen, scale, pictures,
         if fullscreen:
             x.check_outside_black(shot, *client, *inside, scale, label)
         x.focus(display, window)
-        for key, picture, step in zip(SCALE_X_KEYS, pictures[1:], ("after-right", "first-plate")):
-            x.press(display, key)
+        for n, (key, picture, step) in enumerate(zip(SCALE_X_KEYS, pictures[1:], ("after-right", "first-plate"))):
+            if n == 0:
+                x.press_taken(display, window, key, lambda: x.screenshot(window, *client) == shot)
+            else:
+                x.press(display, key)
             x.await_scaled(window, client, inside, scale, picture, out, f"{label}-{step}")
         # The command bar opens on its exit cell, and the close box confirms like a key.
         x.send_close_request(display, window)
@@ -483,7 +489,7 @@ def folder_names(target, viewer, plate_tool, data, out):
                 window = x.find_window(display, x.CAPTION)
                 x.await_picture(window, pictures[0], out, f"{name}-language")
                 x.focus(display, window)
-                x.press(display, "Return")
+                x.press_taken(display, window, "Return", lambda: x.screenshot(window) == pictures[0])
                 x.await_picture(window, pictures[1], out, f"{name}-plate")
                 x.send_close_request(display, window)  # the plate opens on the exit cell
                 x.finish(program, errors, 0, f"--data {data_arg}: the close box on the exit cell", target.step)
@@ -491,6 +497,8 @@ def folder_names(target, viewer, plate_tool, data, out):
         def printed(args):
             done = subprocess.run(target.command(viewer, args), cwd=work, env=env, capture_output=True,
                                   timeout=target.step)
+            if not done.stdout:
+                x.note_wine_start(done.args, done.returncode, done.stderr)
             return done.returncode, done.stdout, done.stderr
 
         missing = "不存在的δεδομένα"

@@ -28,6 +28,10 @@ WIDTH, HEIGHT = 640, 480
 SCREEN = (1024, 768)
 TIMEOUT = 15  # seconds for any one step
 WINE_STEP = 60  # seconds: Wine's first start in a prefix takes long on a slow machine
+# Wine fails a start now and then (about one in a thousand) before the program runs: a case on
+# Wine whose failure came with such a start (note_wine_start) runs again, up to this many times.
+WINE_STARTS = 3
+wine_start_failures = []  # the commands of the case's present run that Wine failed to start
 DATA_FILES = ("DRELMIKS.WN1", "DRELMIKS.WN2")
 MODIFIERS = {"shift": "Shift_L", "ctrl": "Control_L", "alt": "Alt_L"}
 LSAN_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
@@ -101,12 +105,20 @@ def main(cases, doc):
         return SKIP
     for name in case.target.inputs:
         setattr(case.target, name, given[name])
-    try:
-        print(case.run(case.target, **case.fixed, **{name: given[name] for name in case.inputs()}))
-        return 0
-    except (Failure, OSError, subprocess.SubprocessError) as failure:
-        print("FAILED: " + str(failure), file=sys.stderr)
-        return 1
+    for attempt in range(1, WINE_STARTS + 1):
+        wine_start_failures.clear()
+        try:
+            print(case.run(case.target, **case.fixed, **{name: given[name] for name in case.inputs()}))
+            return 0
+        except (Failure, OSError, subprocess.SubprocessError) as failure:
+            # A case on Wine that failed where Wine failed to start a program runs again whole.
+            if isinstance(failure, subprocess.CalledProcessError) and failure.cmd[:1] == ["wine"]:
+                wine_start_failures.append(failure.cmd)
+            if not isinstance(case.target, WineTarget) or not wine_start_failures or attempt == WINE_STARTS:
+                print("FAILED: " + str(failure), file=sys.stderr)
+                return 1
+            print(f"{case.name} failed ({failure}) after Wine failed to start "
+                  f"{' '.join(map(str, wine_start_failures[0]))}; running it again", flush=True)
 
 
 def start_xvfb(screen=SCREEN, extra_args=()):
@@ -173,6 +185,15 @@ def program_environment(display_name, base=None):
     return env
 
 
+def note_wine_start(args, status, errors):
+    """Keeps `args` in wine_start_failures when its run looks like Wine failing to start the
+    program: under Wine, it failed and all it said on standard error (`errors`, bytes), if
+    anything, is Wine's own ("wine: ...", "wine client error:...")."""
+    if (args[:1] == ["wine"] and status not in (None, 0)
+            and all(line.startswith(b"wine") for line in errors.splitlines() if line.strip())):
+        wine_start_failures.append(list(args))
+
+
 @contextlib.contextmanager
 def running(args, cwd, env):
     """`args` started in `cwd`, standard error going to a file: yields (program, that file).
@@ -185,6 +206,9 @@ def running(args, cwd, env):
             if program.poll() is None:
                 program.kill()
                 program.wait()
+            else:
+                errors.seek(0)
+                note_wine_start(args, program.returncode, errors.read())
 
 
 def finish(program, errors, wanted, what, timeout=TIMEOUT):
@@ -248,22 +272,18 @@ class WineTarget(Target):
 
 @contextlib.contextmanager
 def wine_session(display_name, prefix):
-    """Wine on the X display `display_name` in `prefix`, its server started once for the block:
-    yields the environment that runs programs in it; the prefix's server ends with the block."""
-    env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY",)}
-    env.update(DISPLAY=display_name, WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
-    quiet = dict(env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    """Wine on the X display `display_name` in `prefix`, made ready with its server started once for
+    the block (wine_prefix.py): yields the environment that runs programs in it; the prefix's
+    server ends with the block."""
+    import wine_prefix
+    base = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY",)}
+    base["DISPLAY"] = display_name
+    env = wine_prefix.wine_environment(prefix, base)
     try:
-        # A persistent server of our own, started before anything else in the prefix would start
-        # one: each program starts without waiting for a new one.
-        os.makedirs(prefix, exist_ok=True)  # the server runs only in an existing prefix
-        subprocess.run(["wineserver", "-w"], timeout=WINE_STEP, **quiet)
-        subprocess.run(["wineserver", "-p"], check=True, timeout=WINE_STEP, **quiet)
-        if not os.path.exists(os.path.join(prefix, "system.reg")):
-            subprocess.run(["wineboot", "-i"], check=True, timeout=WINE_STEP * 3, **quiet)
+        wine_prefix.make_ready(prefix, base)
         yield env
     finally:
-        subprocess.run(["wineserver", "-k"], timeout=WINE_STEP, **quiet)
+        wine_prefix.end_server(env)
 
 
 def windows_path(path):
@@ -384,6 +404,39 @@ def press(display, name):
     # Sent, not waited for: the latency benchmark times from here, and the server takes this
     # connection's requests in order anyway.
     display.flush()
+
+
+KEY_TAKEN = 5  # seconds in which the viewer shows an input it took, on a loaded machine too
+
+
+def until_taken(display, window, send, unchanged):
+    """Sends an input to `window` (`send()`: a key, a close request) that changes what it shows,
+    and sends it again while `unchanged()` stays true for KEY_TAKEN seconds, until TIMEOUT. The
+    viewer shows a screen, then drops the type-ahead and waits: an input that comes after the
+    screen is on the display but before the drop, when the machine is busy, is dropped with it.
+    The viewer redraws at once on an input it took, so a window that did not change in
+    KEY_TAKEN seconds never got the input."""
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        send()
+        again = time.monotonic() + KEY_TAKEN
+        while unchanged():
+            if time.monotonic() > again:
+                break
+            time.sleep(0.05)
+        else:
+            return
+        if time.monotonic() > deadline:
+            return
+        print(f"the window did not change in {KEY_TAKEN} s; the input again", flush=True)
+
+
+def press_taken(display, window, name, unchanged):
+    """Presses the key `name` in `window`, which has the focus, as until_taken sends an input."""
+    def send():
+        focus(display, window)
+        press(display, name)
+    until_taken(display, window, send, unchanged)
 
 
 def release_keys(display):
@@ -601,13 +654,14 @@ def first_screen_and_plate_by_close_box(display, env, command, cwd, pictures, ou
     """Runs `command` in `cwd`: the window must show pictures[0], then after a close request
     pictures[1], and a second close request must end the run with 0. The close box confirms the
     highlighted cell as a key would, but needs no keyboard focus (which Wine gives a new window
-    only after a while), and is not dropped with the type-ahead as a key typed before the
-    viewer waits would be."""
+    only after a while). Like a key it is dropped with the type-ahead when it comes before the
+    viewer waits, and is then sent again (until_taken)."""
     release_keys(display)
     with running(command, cwd, env) as (program, errors):
         window = find_window(display, CAPTION, timeout=step)
         await_picture(window, pictures[0], out_dir, f"{label}-first-screen")
-        send_close_request(display, window)
+        until_taken(display, window, lambda: send_close_request(display, window),
+                    lambda: screenshot(window) == pictures[0])
         await_picture(window, pictures[1], out_dir, f"{label}-first-plate")
         send_close_request(display, window)
         finish(program, errors, 0, "the close box on the exit cell", step)

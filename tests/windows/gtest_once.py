@@ -1,0 +1,203 @@
+#!/usr/bin/env python3
+"""A GoogleTest program under Wine started once for all its tests, each test still its own CTest
+test: every start of a Windows program under Wine costs a process tree of its own, hundreds of
+them for a program's tests one by one.
+
+  gtest_once.py list TESTS_FILE RESULTS FIXTURE PREFIX -- COMMAND...
+      makes the Wine prefix PREFIX ready (wine_prefix.py, without a persistent server), runs
+      COMMAND --gtest_list_tests (the program under its emulator, in PREFIX) and writes
+      TESTS_FILE, a CTest script with one test per case that reports the case from RESULTS and
+      requires the fixture FIXTURE (the run below); when the program lists nothing, one test that
+      fails with the reason.
+  gtest_once.py run RESULTS -- COMMAND...
+      runs COMMAND with every test, its output as it comes, and keeps the results as JSON in
+      RESULTS. Fails only when the program left no whole results (it crashed or hung) or failed
+      outside any test: a failed test is reported by its own CTest test.
+  gtest_once.py case RESULTS NAME
+      prints NAME's outcome, and its failures, from RESULTS; exits 0 when it passed, 77 when
+      it was skipped, 1 when it failed or did not run.
+
+A start of COMMAND that ends before the program's main printed its first line is Wine failing to
+start it, not a fault of the program: it is started again, up to STARTS times in all, saying so."""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "window"))
+import wine_prefix  # noqa: E402
+
+SKIPPED = 77
+STARTS = 3
+# What GoogleTest's main prints before anything else: a program that printed it has started.
+STARTED = b"Running main() from"
+
+
+def bracket(text):
+    """`text` as a CMake bracket argument."""
+    equals = "="
+    while f"]{equals}]" in text:
+        equals += "="
+    return f"[{equals}[{text}]{equals}]"
+
+
+def start(command, args, timeout):
+    """Runs `command` with its standard output and error in files, not pipes: a Wine server that
+    the program starts outlives it and would hold a pipe open for seconds. Returns (status,
+    output, errors) of the first start of the program `command` with `args` that got as far as its
+    main, or of the last."""
+    for attempt in range(1, STARTS + 1):
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            status = subprocess.run(command + args, stdout=out, stderr=err, stdin=subprocess.DEVNULL,
+                                    timeout=timeout).returncode
+            out.seek(0)
+            err.seek(0)
+            output, errors = out.read(), err.read()
+        if STARTED in output or attempt == STARTS:
+            return status, output.decode("utf-8", "replace"), errors.decode("utf-8", "replace")
+        print(f"Wine did not start {os.path.basename(command[-1])} (status {status}, "
+              f"{errors.decode('utf-8', 'replace').strip()!r}); starting it again", flush=True)
+
+
+def list_tests(command):
+    """The program's tests as (suite, name) pairs, in its own order."""
+    status, output, errors = start(command, ["--gtest_list_tests"], 300)
+    if status != 0:
+        raise RuntimeError(f"{' '.join(command)} --gtest_list_tests ended with status {status}:\n"
+                           f"{output}{errors}")
+    tests = []
+    suite = None
+    for line in output.replace("\r\n", "\n").split("\n"):
+        if not line.strip():
+            continue
+        if not line.startswith(" "):
+            suite = line.split("#")[0].strip().removesuffix(".")
+        elif suite is not None:
+            tests.append((suite, line.split("#")[0].strip()))
+    if not tests:
+        raise RuntimeError(f"{' '.join(command)} lists no tests:\n{output}")
+    return tests
+
+
+def write_tests_file(tests_file, results, fixture, prefix, command):
+    me = bracket(os.path.abspath(__file__))
+    python = bracket(sys.executable)
+    lines = []
+    listed = True
+    try:
+        wine_prefix.make_ready(prefix, persistent=False)
+        for suite, name in list_tests(command):
+            full = f"{suite}.{name}"
+            test = bracket(f"windows.{full}")
+            lines.append(f"add_test({test} {python} {me} case {bracket(results)} {bracket(full)})")
+            lines.append(f"set_tests_properties({test} PROPERTIES FIXTURES_REQUIRED {bracket(fixture)} "
+                         f"SKIP_RETURN_CODE {SKIPPED} TIMEOUT 60)")
+            if suite.startswith("DISABLED_") or name.startswith("DISABLED_"):
+                lines.append(f"set_tests_properties({test} PROPERTIES DISABLED TRUE)")
+    except (OSError, RuntimeError, subprocess.SubprocessError) as error:
+        listed = False
+        test = bracket(f"windows.{fixture}.ListsItsTests")
+        lines = [f"add_test({test} {python} -c {bracket('import sys; sys.exit(sys.argv[1])')} {bracket(str(error))})"]
+    temporary = tests_file + ".new"
+    with open(temporary, "w", encoding="utf-8") as out:
+        out.write("\n".join(lines) + "\n")
+    if not listed:
+        os.utime(temporary, (0, 0))  # older than the program: the next CTest run lists again
+    os.replace(temporary, tests_file)
+
+
+def load(results):
+    with open(results, encoding="utf-8", errors="replace") as file:
+        return json.load(file)
+
+
+def cases(report):
+    for suite in report.get("testsuites", []):
+        for case in suite.get("testsuite", []):
+            yield f"{suite['name']}.{case['name']}", case
+
+
+def run(results, command):
+    # A crash must not leave the results of an earlier run for the tests to report.
+    if os.path.exists(results):
+        os.remove(results)
+    partial = results + ".partial"
+    if os.path.exists(partial):
+        os.remove(partial)
+    # Relative to the working folder: a Windows program takes no Unix path for absolute.
+    output = os.path.relpath(partial)
+    status, printed, errors = start(command, [f"--gtest_output=json:{output}"], None)
+    sys.stdout.write(printed)
+    sys.stdout.write(errors)
+    sys.stdout.flush()
+    try:
+        report = load(partial)
+    except (OSError, ValueError) as error:
+        print(f"The program ended with status {status} and left no results ({error})")
+        return 1
+    failed = [name for name, case in cases(report) if case.get("failures")]
+    # A failure outside every test (in a global set-up, say) belongs to no test that reports it.
+    outside = [case for name, case in cases(report) if name.startswith("NonTestSuiteFailure.") and case.get("failures")]
+    for case in outside:
+        for failure in case["failures"]:
+            print(failure.get("failure", "").rstrip())
+    if outside:
+        print("The program failed outside its tests")
+        return 1
+    if status != 0 and not failed:
+        print(f"The program ended with status {status}, yet none of its tests failed")
+        return 1
+    if status == 0 and failed:
+        print(f"The program ended with status 0, yet {len(failed)} of its tests failed")
+        return 1
+    os.replace(partial, results)
+    print(f"{report.get('tests', 0)} tests ran in one start of the program; {len(failed)} failed")
+    return 0
+
+
+def report_case(results, wanted):
+    try:
+        report = load(results)
+    except (OSError, ValueError) as error:
+        print(f"No results of the program's run: {error}")
+        return 1
+    for name, case in cases(report):
+        if name != wanted:
+            continue
+        failures = case.get("failures", [])
+        for failure in failures:
+            print(failure.get("failure", "").replace("\r\n", "\n").rstrip())
+        if failures:
+            print(f"[  FAILED  ] {name} ({case.get('time', '?')})")
+            return 1
+        if case.get("result") == "SKIPPED":
+            print(f"[  SKIPPED ] {name}")
+            return SKIPPED
+        if case.get("status") != "RUN" or case.get("result") != "COMPLETED":
+            print(f"{name} did not run: status {case.get('status')}, result {case.get('result')}")
+            return 1
+        print(f"[       OK ] {name} ({case.get('time', '?')})")
+        return 0
+    print(f"{wanted} is not among the program's results: the program changed since its tests were listed")
+    return 1
+
+
+def main(argv):
+    if len(argv) >= 2 and argv[0] == "case" and len(argv) == 3:
+        return report_case(argv[1], argv[2])
+    if "--" in argv:
+        split = argv.index("--")
+        args, command = argv[:split], argv[split + 1:]
+        if args[:1] == ["list"] and len(args) == 5 and command:
+            write_tests_file(*args[1:], command)
+            return 0
+        if args[:1] == ["run"] and len(args) == 2 and command:
+            return run(args[1], command)
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
