@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the viewer for the browser into build-web/, a static folder (index.html, page.css,
-# page.js, drelmiks.js, .wasm, .data, the tables module drelmiks-table.js and .wasm, the manifest,
+# page.js, drelmiks.js and .wasm, sample.tar.gz, the tables module drelmiks-table.js and .wasm, the manifest,
 # its icons and the service worker that keeps them all) that any static host can serve. The glyph
 # table, the sample data set and the icons' drawer come from the native build in build/
 # (scripts/build.sh builds what is needed of it), which also holds drelmiks-plate and

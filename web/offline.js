@@ -8,13 +8,7 @@ if ('serviceWorker' in navigator) {
   navigator.serviceWorker.addEventListener('controllerchange', () => {
     if (servedBefore) location.reload();
   });
-  // The worker fetches every file of the page when it is installed: that waits until the first
-  // picture is on the screen (or a few seconds, where the program never shows one).
-  const firstPicture = new Promise(resolve => {
-    document.addEventListener('drelmiks-first-picture', resolve, { once: true });
-    window.addEventListener('load', () => setTimeout(resolve, 3000));
-  });
-  firstPicture.then(() => {
-    navigator.serviceWorker.register('sw.js').catch(error => console.warn(`No offline copy: ${error.message}`));
-  });
+  // The page loads this script once its first picture is on the screen: the worker fetches
+  // every file of the page when it is installed, which must not slow that picture.
+  navigator.serviceWorker.register('sw.js').catch(error => console.warn(`No offline copy: ${error.message}`));
 }

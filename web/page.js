@@ -2,10 +2,16 @@
 // drelmiks.js) that gets a `page` object: the canvas to present to, the keys and presses to take,
 // the error box, the words that say what the screen shows. The reader's own data files are kept
 // in the browser (IndexedDB, as the Blobs the reader chose) and written into each new run's file
-// system before the program starts.
+// system before the program starts; so is the sample data set, which comes as a gzipped tar.
+//
+// The first run starts as soon as its parts are there (index.html asks for them: drelmiksLoad);
+// what it does not need waits until its first picture is on the screen: the lookup of kept files
+// (unless this browser keeps some, which it notes in localStorage), the tables tool's scripts
+// and the service worker.
 'use strict';
 
 const drelmiksPage = (() => {
+  performance.mark('drelmiks-page-script');
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d');
   const stage = document.getElementById('stage');
@@ -40,6 +46,8 @@ const drelmiksPage = (() => {
   // its event to the picture being on the canvas; how often the run in progress has waited for
   // a key; the exit status last shown; how many runs were started.
   const measured = { firstPicture: null, keyToCanvas: [], keyWaits: 0, ended: null, runs: 0 };
+
+  const keptNote = 'drelmiks-kept-files';  // localStorage: '1' while IndexedDB holds the reader's files
 
   let ownFiles = {};    // the reader's files by name (Blobs), complete or not
   let runsOwn = false;  // whether the run in progress reads the reader's files
@@ -191,29 +199,92 @@ const drelmiksPage = (() => {
     };
   })();
 
-  // The kept files are read once, before the first run: a run never starts on the sample when
-  // the reader's files are there.
-  const keptFilesRead = storage.load()
-    .then(files => { ownFiles = { ...files, ...ownFiles }; })
-    .catch(error => showMessage(`Your kept files could not be read: ${error.message}`));
+  // Whether this browser keeps the reader's files, as noted beside them: true, false, or null
+  // where the note cannot be read (then the files are looked up before the first run).
+  function noteSaysKept() {
+    try {
+      const note = localStorage.getItem(keptNote);
+      return note === null ? false : note === '1';
+    } catch {
+      return null;
+    }
+  }
+  function noteKept(kept) {
+    try {
+      if (kept) localStorage.setItem(keptNote, '1');
+      else localStorage.removeItem(keptNote);
+    } catch {
+      // No note: the next visit looks the files up before its first run.
+    }
+  }
 
-  let programLoaded;
-  const loaded = new Promise(resolve => { programLoaded = resolve; });
+  // The kept files are read once: before the first run when this browser keeps some, so that a
+  // run never starts on the sample when the reader's files are there; else after the first
+  // picture, for a choice the reader makes in several trips.
+  let keptFilesLookup = null;
+  function keptFilesRead() {
+    if (!keptFilesLookup) {
+      keptFilesLookup = storage.load()
+        .then(files => {
+          ownFiles = { ...files, ...ownFiles };
+          noteKept(Object.keys(files).length > 0);
+          return complete(files);
+        })
+        .catch(error => {
+          showMessage(`Your kept files could not be read: ${error.message}`);
+          return false;
+        });
+    }
+    return keptFilesLookup;
+  }
+
+  // The files of a tar archive by their names (the sample data set's two).
+  function untar(buffer) {
+    const bytes = new Uint8Array(buffer);
+    const text = (from, length) => {
+      const field = bytes.subarray(from, from + length);
+      const end = field.indexOf(0);
+      return String.fromCharCode(...(end < 0 ? field : field.subarray(0, end)));
+    };
+    const files = {};
+    for (let at = 0; at + 512 <= bytes.length;) {
+      const name = text(at, 100);
+      if (!name) break;
+      const size = parseInt(text(at + 124, 12).trim(), 8);
+      const type = bytes[at + 156];
+      at += 512;
+      if (type === 0 || type === 0x30) files[name.replace(/^.*\//, '')] = bytes.slice(at, at + size);
+      at += Math.ceil(size / 512) * 512;
+    }
+    return files;
+  }
+  const sampleFiles = drelmiksLoad.sample.then(untar);
+  const programParts = Promise.all([drelmiksLoad.script, drelmiksLoad.compiled]);
 
   // Starts the program again from the beginning, on the reader's files when both are there.
   async function startRun() {
     const ticket = ++startTicket;
-    await Promise.all([loaded, keptFilesRead]);
+    let compiled;
+    try {
+      [, compiled] = await programParts;
+    } catch (error) {
+      dataNote.textContent = 'The program could not be loaded.';
+      return;
+    }
+    if (noteSaysKept() !== false) await keptFilesRead();
     const useOwn = complete(ownFiles);
-    let bytes = null;
-    if (useOwn) {
-      bytes = {};
-      try {
+    let bytes;
+    try {
+      if (useOwn) {
+        bytes = {};
         for (const name of fileNames) bytes[name] = new Uint8Array(await ownFiles[name].arrayBuffer());
-      } catch (error) {
-        showMessage(`Your files could not be read: ${error.message}`);
-        return;
+      } else {
+        bytes = await sampleFiles;
       }
+    } catch (error) {
+      showMessage(useOwn ? `Your files could not be read: ${error.message}`
+        : `The sample data set could not be loaded: ${error.message}`);
+      return;
     }
     if (ticket !== startTicket) return;  // a newer start came while the files were read
 
@@ -238,18 +309,21 @@ const drelmiksPage = (() => {
       page: thisRun,
       print: text => console.log(text),
       printErr: text => console.error(text),
+      // The module compiled once serves every run.
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(compiled, imports).then(instance => receive(instance, compiled));
+        return {};
+      },
       onRuntimeInitialized() {
+        performance.mark('drelmiks-module-ready');
         const fs = this.FS;
-        if (bytes) {
-          fs.mkdir('/user');
-          for (const [name, content] of Object.entries(bytes)) {
-            fs.writeFile(`/user/${name}`, content);
-            fs.chmod(`/user/${name}`, 0o444);  // read-only, as the program's files are anywhere
-          }
-          fs.chdir('/user');
-        } else {
-          fs.chdir('/sample');
+        const folder = useOwn ? '/user' : '/sample';
+        fs.mkdir(folder);
+        for (const name of fileNames) {
+          fs.writeFile(`${folder}/${name}`, bytes[name] || new Uint8Array(0));
+          fs.chmod(`${folder}/${name}`, 0o444);  // read-only, as the program's files are anywhere
         }
+        fs.chdir(folder);
         ready(this);
       },
       onExit(status) { if (run === thisRun) ended(status); },
@@ -274,10 +348,11 @@ const drelmiksPage = (() => {
         taken[name] = file;
       }
     }
-    await keptFilesRead;
+    await keptFilesRead();
     Object.assign(ownFiles, taken);
     try {
       for (const [name, file] of Object.entries(taken)) await storage.keep(name, file);
+      noteKept(true);
     } catch (error) {
       refused.push(`Your files could not be kept in this browser (${error.message}); they last until the page is left.`);
     }
@@ -293,7 +368,7 @@ const drelmiksPage = (() => {
 
   // For the tables: the given data set becomes the reader's own, kept like chosen files.
   async function useDataFiles(files, label) {
-    await keptFilesRead;
+    await keptFilesRead();
     ownFiles = {};
     for (const name of fileNames) {
       if (!files[name]) continue;
@@ -301,7 +376,9 @@ const drelmiksPage = (() => {
     }
     try {
       await storage.forget();
+      noteKept(false);
       for (const [name, blob] of Object.entries(ownFiles)) await storage.keep(name, blob);
+      noteKept(Object.keys(ownFiles).length > 0);
     } catch (error) {
       showMessage(`Your data could not be kept in this browser (${error.message}).`);
     }
@@ -327,41 +404,39 @@ const drelmiksPage = (() => {
     showMessage('');
     try {
       await storage.forget();
+      noteKept(false);
     } catch (error) {
       showMessage(`Your files could not be removed from this browser: ${error.message}`);
     }
     await startRun();
   }
 
-  // The canvas as large as the stage allows: a whole number of device pixels per picture pixel
-  // when at least one fits, so that every picture pixel is an equal square; below that a smooth
-  // reduction, which keeps the letters readable where dropping pixel columns would not.
+  // The canvas as large as the stage allows, counted in device pixels. On a screen of density 1
+  // a whole number of device pixels per picture pixel, so that every picture pixel is an equal
+  // square; from density 2 on the largest enlargement that fits, sampled by nearest neighbour
+  // (there an uneven pixel cannot be seen, a blurred one can). Below one device pixel per picture
+  // pixel a smooth reduction, which keeps the letters readable where dropping pixel columns would
+  // not.
   function fitPicture() {
     const width = stage.clientWidth;
     const height = stage.clientHeight;
     const ratio = window.devicePixelRatio || 1;
-    const whole = Math.floor(Math.min(width * ratio / pictureWidth, height * ratio / pictureHeight));
-    let cssWidth, cssHeight;
-    if (whole >= 1) {
-      cssWidth = pictureWidth * whole / ratio;
-      cssHeight = pictureHeight * whole / ratio;
-    } else {
-      const scale = Math.min(width / pictureWidth, height / pictureHeight);
-      cssWidth = pictureWidth * scale;
-      cssHeight = pictureHeight * scale;
-    }
-    // On device pixels, so that the blocks do not straddle them.
+    const fits = Math.min(width * ratio / pictureWidth, height * ratio / pictureHeight);
+    const devicePixels = fits < 1 || ratio >= 2 ? fits : Math.floor(fits);
+    // Whole device pixels on the screen, so that the canvas's edges do not straddle them.
+    const cssWidth = Math.floor(pictureWidth * devicePixels) / ratio;
+    const cssHeight = Math.floor(pictureHeight * devicePixels) / ratio;
     const left = Math.floor((width - cssWidth) / 2 * ratio) / ratio;
     const top = Math.floor((height - cssHeight) / 2 * ratio) / ratio;
-    canvas.classList.toggle('whole', whole >= 1);
+    canvas.classList.toggle('sharp', devicePixels >= 1);
     canvas.style.width = `${cssWidth}px`;
     canvas.style.height = `${cssHeight}px`;
     canvas.style.left = `${left}px`;
     canvas.style.top = `${top}px`;
   }
+  // Observed, not measured now: the first layout of the page comes when it is first drawn.
   new ResizeObserver(fitPicture).observe(stage);
   window.addEventListener('resize', fitPicture);
-  fitPicture();
 
   // exit() ends a run by throwing the runtime's ExitStatus up through the resumed key wait;
   // onExit has already shown the status, so it is no error of the page.
@@ -464,15 +539,52 @@ const drelmiksPage = (() => {
     return modes;
   }
 
-  // Called when drelmiks.js has loaded: the first run starts, and a choice of files made
-  // before that has waited for it.
-  function start() {
-    programLoaded();
-    startRun();
+  // The page's helpers, loaded once the first picture is on the screen (or a few seconds after
+  // the page has loaded, where the program never shows one): the zip writer and the tables
+  // tool's page, and the service worker's registration.
+  function loadScript(src) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = src;
+      script.onload = resolve;
+      script.onerror = () => reject(new Error(`${src} could not be loaded`));
+      document.head.appendChild(script);
+    });
   }
+  const firstPictureShown = new Promise(resolve => {
+    document.addEventListener('drelmiks-first-picture', resolve, { once: true });
+    window.addEventListener('load', () => setTimeout(resolve, 3000));
+  });
+  let helpersLoading = null;
+  function helpers() {
+    if (!helpersLoading) helpersLoading = Promise.all([loadScript('zip.js'), loadScript('tables.js')]);
+    return helpersLoading;
+  }
+  firstPictureShown.then(async () => {
+    helpers().catch(() => {});
+    loadScript('offline.js').catch(() => {});
+    // Files kept in this browser without the note (by an older page): the run starts again on them.
+    if (noteSaysKept() === false && await keptFilesRead() && !runsOwn) startRun();
+  });
+
+  // Saving and opening tables take the tables tool's page, which may still be on its way.
+  const withTables = work => () => helpers().then(() => work(drelmiksTables))
+    .catch(error => showMessage(String(error && error.message ? error.message : error)));
+  const tableInput = document.getElementById('table-files');
+  document.getElementById('save-tables').addEventListener('click', withTables(tables => tables.saveTables()));
+  document.getElementById('open-tables').addEventListener('click', () => tableInput.click());
+  tableInput.addEventListener('change', () => {
+    const files = Array.from(tableInput.files);
+    tableInput.value = '';
+    withTables(tables => tables.openTables(files))();
+  });
+
+  // The first run: on the sample, or on the reader's kept files, or on files the reader chose
+  // while the program was still loading (openOwnFiles starts that run itself).
+  startRun();
 
   // The link to what the screen shows, as the program last said it.
   const shownAddress = () => address;
 
-  return { start, openOwnFiles, useDataFiles, dataOnShow, showMessage, fileModes, shownAddress, measured };
+  return { openOwnFiles, useDataFiles, dataOnShow, showMessage, fileModes, shownAddress, measured };
 })();

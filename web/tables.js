@@ -1,7 +1,8 @@
 // The data on show as tables, and the reader's tables as data: the page runs drelmiks-table
 // itself, built as a module of its own (drelmiks-table.js), which is fetched the first time a
 // reader saves or opens tables. Each command is one fresh module: the files go into its file
-// system, main runs on them, and what it wrote comes back out.
+// system, main runs on them, and what it wrote comes back out. The page's buttons call
+// saveTables and openTables (page.js loads this script after the first picture).
 'use strict';
 
 const drelmiksTables = (() => {
@@ -99,19 +100,6 @@ const drelmiksTables = (() => {
     for (const name of dataNames) files[name] = run.read(`/data/${name}`);
     drelmiksPage.useDataFiles(files, 'Your tables daily.csv and profiles.csv are the data on show.');
   }
-
-  function fail(error) {
-    drelmiksPage.showMessage(String(error && error.message ? error.message : error));
-  }
-
-  const input = document.getElementById('table-files');
-  document.getElementById('save-tables').addEventListener('click', () => saveTables().catch(fail));
-  document.getElementById('open-tables').addEventListener('click', () => input.click());
-  input.addEventListener('change', () => {
-    const files = Array.from(input.files);
-    input.value = '';
-    openTables(files).catch(fail);
-  });
 
   return { saveTables, openTables };
 })();

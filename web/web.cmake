@@ -1,9 +1,9 @@
 # The browser build, included by the top-level CMakeLists.txt under emcmake: the viewer as a
-# static page (the build folder gets index.html, page.css, page.js, drelmiks.js, .wasm and .data)
-# and, with DRELMIKS_WASM_TESTS, beside it the plate's worked-number tests under node
-# (tests/wasm, built into tests/wasm/ of the build folder). A native build provides what cannot
-# run here: the glyph table, the sample data set and the icons' drawer (scripts/build-web.sh
-# makes them).
+# static page (the build folder gets index.html, page.css, page.js, drelmiks.js and .wasm, and
+# the sample data set as sample.tar.gz) and, with DRELMIKS_WASM_TESTS, beside it the plate's
+# worked-number tests under node (tests/wasm, built into tests/wasm/ of the build folder). A
+# native build provides what cannot run here: the glyph table, the sample data set and the icons'
+# drawer (scripts/build-web.sh makes them).
 option(DRELMIKS_WASM_TESTS "Build the worked-number tests for node too (GoogleTest from source)" OFF)
 set(DRELMIKS_GLYPHS_CPP "" CACHE FILEPATH "glyphs.cpp written by a natively built fontgen")
 set(DRELMIKS_SAMPLE_DIR "" CACHE PATH "folder holding the sample DRELMIKS.WN1 and DRELMIKS.WN2")
@@ -33,18 +33,26 @@ add_subdirectory(viewer)
 
 # ASYNCIFY lets the program's blocking key wait suspend on a Promise. MODULARIZE gives each run
 # a fresh module (the page starts the program again that way) and keeps the runtime's globals
-# off the page. EXIT_RUNTIME makes exit() report the status to the page.
+# off the page. EXIT_RUNTIME makes exit() report the status to the page. The page compiles the
+# .wasm itself, while the rest arrives, and writes the data files into each run's file system.
 set(sample ${DRELMIKS_SAMPLE_DIR})
 target_link_options(drelmiks PRIVATE
   -O2 -sASYNCIFY -sMODULARIZE=1 -sEXPORT_NAME=createDrelmiks -sEXIT_RUNTIME=1
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS
-  "SHELL:--preload-file ${sample}/DRELMIKS.WN1@/sample/DRELMIKS.WN1"
-  "SHELL:--preload-file ${sample}/DRELMIKS.WN2@/sample/DRELMIKS.WN2")
-set_property(TARGET drelmiks APPEND PROPERTY LINK_DEPENDS ${sample}/DRELMIKS.WN1 ${sample}/DRELMIKS.WN2)
+  "SHELL:--extern-pre-js ${CMAKE_CURRENT_LIST_DIR}/compile_hint.js")
+set_property(TARGET drelmiks APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/compile_hint.js)
 set(page_files index.html page.css page.js tables.js zip.js offline.js manifest.webmanifest)
 foreach(page_file ${page_files})
   configure_file(${CMAKE_CURRENT_LIST_DIR}/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)
 endforeach()
+
+# The sample data set in its smallest form, a gzipped tar, which the page unpacks as it arrives.
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sample.tar.gz
+  COMMAND ${CMAKE_COMMAND} -E tar czf ${CMAKE_BINARY_DIR}/sample.tar.gz --format=gnutar
+    --mtime=1970-01-01 DRELMIKS.WN1 DRELMIKS.WN2
+  WORKING_DIRECTORY ${sample}
+  DEPENDS ${sample}/DRELMIKS.WN1 ${sample}/DRELMIKS.WN2
+  COMMENT "Packing the sample data set for the page" VERBATIM)
 
 # The tables tool as a module of its own, loaded by the page only when a reader saves or opens
 # tables; INVOKE_RUN=0: the page calls main itself (callMain) on files it writes into FS, one
@@ -69,7 +77,7 @@ endforeach()
 
 # The service worker keeps every file of the page; its build id is a hash of them all, so a
 # new build is a new worker that fetches the new files.
-set(built_files drelmiks.js drelmiks.wasm drelmiks.data drelmiks-table.js drelmiks-table.wasm
+set(built_files drelmiks.js drelmiks.wasm sample.tar.gz drelmiks-table.js drelmiks-table.wasm
   icon-192.png icon-512.png)
 set(kept ${page_files} ${built_files})
 string(REPLACE ";" "," kept_names "${kept}")
@@ -77,7 +85,7 @@ list(TRANSFORM page_files PREPEND ${CMAKE_CURRENT_LIST_DIR}/ OUTPUT_VARIABLE pag
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js
   COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${CMAKE_CURRENT_LIST_DIR}/sw.js -DOUT=${CMAKE_BINARY_DIR}/sw.js
     -DDIR=${CMAKE_BINARY_DIR} -DFILES=${kept_names} -P ${CMAKE_CURRENT_LIST_DIR}/service_worker.cmake
-  DEPENDS ${page_sources} ${icons} ${CMAKE_CURRENT_LIST_DIR}/sw.js
+  DEPENDS ${page_sources} ${icons} ${CMAKE_BINARY_DIR}/sample.tar.gz ${CMAKE_CURRENT_LIST_DIR}/sw.js
     ${CMAKE_CURRENT_LIST_DIR}/service_worker.cmake drelmiks drelmiks-table
   COMMENT "Writing the service worker with the build's id" VERBATIM)
 add_custom_target(offline-page ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.js ${icons})

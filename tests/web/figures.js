@@ -1,17 +1,21 @@
-// The browser build's figures: the first picture after navigation (from the network in a fresh
-// context, and from the offline cache), key-to-canvas inside the page, the script time of an
-// idle page and the gzip sizes of the files a reader downloads.
+// The browser build's figures: the first picture after navigation against a floor page's
+// (tests/web/floor: one 640 x 480 ImageData put on a canvas by an inline script), loads of the
+// two alternating, each in a fresh context, from the network and from the offline cache; where
+// the page's start goes (its marks and the arrival of its files); key-to-canvas inside the page,
+// the script time of an idle page and the gzip sizes of the files a reader downloads.
 // Prints them; it asserts nothing (the tests in page.test.js do that).
-// Usage: node figures.js [folder of the built page, default build-web]
+// Usage: node figures.js [folder of the built page, default build-web]; DRELMIKS_LOADS sets the
+// number of loads of each kind (15).
 'use strict';
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const { serve } = require('./server');
 const { launch, openPage, waitForKeyWaits } = require('./browser');
 
 const pageDir = path.resolve(process.argv[2] || path.join(__dirname, '..', '..', 'build-web'));
-const loads = 9;
+const loads = Number(process.env.DRELMIKS_LOADS || 15);
 const arrowKeys = 60;
 
 function median(values) {
@@ -21,34 +25,79 @@ function median(values) {
 }
 
 const ms = value => `${value.toFixed(2)} ms`;
+const load = () => os.loadavg().map(value => value.toFixed(2)).join(' ');
+
+// The page's first picture and where its start went: ms after navigation of the HTML's arrival,
+// of each of the page's marks and of each file's arrival before the first picture.
+async function pageStart(page) {
+  await waitForKeyWaits(page, 1);
+  return page.evaluate(() => {
+    const first = drelmiksPage.measured.firstPicture;
+    const steps = { 'index.html arrived': performance.getEntriesByType('navigation')[0].responseEnd };
+    for (const mark of performance.getEntriesByType('mark')) if (mark.startTime <= first) steps[mark.name] = mark.startTime;
+    for (const file of performance.getEntriesByType('resource')) {
+      if (file.responseEnd <= first) steps[`${file.name.replace(/^.*\//, '')} arrived`] = file.responseEnd;
+    }
+    return { first, steps };
+  });
+}
+
+async function floorStart(page) {
+  await page.waitForFunction(() => window.firstPicture !== undefined, { timeout: 20000 });
+  return { first: await page.evaluate(() => window.firstPicture), steps: {} };
+}
+
+// One load in a fresh context: from the network (no cache, no worker), or from the offline
+// cache (after a first visit, once the worker controls the page, reloaded with the network off).
+async function timeLoad(browser, url, started, cached) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.goto(url);
+    const fromNetwork = await started(page);
+    if (!cached) return fromNetwork;
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
+    await page.setOfflineMode(true);
+    await page.reload();
+    return await started(page);
+  } finally {
+    await context.close();
+  }
+}
+
+function printStarts(what, pageLoads, floorLoads) {
+  const firsts = list => list.map(loaded => loaded.first);
+  const pageMedian = median(firsts(pageLoads));
+  const floorMedian = median(firsts(floorLoads));
+  const range = list => `${ms(Math.min(...firsts(list)))} to ${ms(Math.max(...firsts(list)))}`;
+  console.log(`first picture ${what}, medians of ${pageLoads.length} alternating loads: ` +
+    `page ${ms(pageMedian)} (${range(pageLoads)}), floor ${ms(floorMedian)} (${range(floorLoads)}), ` +
+    `ratio ${(pageMedian / floorMedian).toFixed(2)}`);
+  const names = [...new Set(pageLoads.flatMap(loaded => Object.keys(loaded.steps)))];
+  const steps = names.map(name => [name, median(pageLoads.map(loaded => loaded.steps[name] ?? NaN).filter(Number.isFinite))]);
+  steps.sort((a, b) => a[1] - b[1]);
+  for (const [name, at] of steps) console.log(`  ${ms(at)}  ${name}`);
+}
 
 async function main() {
-  const server = await serve(pageDir);
+  const server = await serve(pageDir, { '/floor/': path.join(__dirname, 'floor') });
+  const floorUrl = `${server.url}floor/`;
   const chromium = await launch();
   try {
-    // From the network: each load in a context of its own, with no cache and no worker.
-    const firstPictures = [];
+    console.log(`load average before: ${load()}`);
+    const starts = { network: { page: [], floor: [] }, cache: { page: [], floor: [] } };
     for (let i = 0; i < loads; ++i) {
-      const context = await chromium.browser.createBrowserContext();
-      const { page } = await openPage(context, server.url);
-      firstPictures.push(await page.evaluate(() => drelmiksPage.measured.firstPicture));
-      await context.close();
-    }
-    // From the offline cache: reloads with the network off, once the service worker has kept
-    // the files.
-    const cachedPictures = [];
-    {
-      const context = await chromium.browser.createBrowserContext();
-      const { page } = await openPage(context, server.url);
-      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
-      await page.setOfflineMode(true);
-      for (let i = 0; i < loads; ++i) {
-        await page.reload();
-        await waitForKeyWaits(page, 1);
-        cachedPictures.push(await page.evaluate(() => drelmiksPage.measured.firstPicture));
+      const order = i % 2 ? ['floor', 'page'] : ['page', 'floor'];
+      for (const [kind, cached] of [['network', false], ['cache', true]]) {
+        for (const which of order) {
+          const started = which === 'page' ? pageStart : floorStart;
+          starts[kind][which].push(await timeLoad(chromium.browser, which === 'page' ? server.url : floorUrl, started, cached));
+        }
       }
-      await context.close();
     }
+    console.log(`load average after: ${load()}`);
+    printStarts('after navigation', starts.network.page, starts.network.floor);
+    printStarts('from the offline cache', starts.cache.page, starts.cache.floor);
 
     const { page } = await openPage(chromium.browser, server.url);
     await page.keyboard.press('Enter');  // the first plate
@@ -83,10 +132,6 @@ async function main() {
     await new Promise(resolve => setTimeout(resolve, 2000));
     const idleScript = (await scriptTime()) - idleFrom;
 
-    console.log(`first picture after navigation: median ${ms(median(firstPictures))} of ${loads} loads ` +
-      `(${ms(Math.min(...firstPictures))} to ${ms(Math.max(...firstPictures))})`);
-    console.log(`first picture from the offline cache: median ${ms(median(cachedPictures))} of ${loads} loads ` +
-      `(${ms(Math.min(...cachedPictures))} to ${ms(Math.max(...cachedPictures))})`);
     console.log(`key to canvas, arrow in the command bar: median ${ms(median(arrows))} of ${arrows.length} keys`);
     console.log(`key to canvas, a new plate (+1 day): median ${ms(median(plates))} of ${plates.length} keys`);
     console.log(`script time of the page waiting for a key, over 2 s: ${ms(idleScript * 1000)}`);
@@ -94,11 +139,12 @@ async function main() {
     await chromium.close();
     await server.close();
   }
-  // What a first visit loads: the page and its program, then what the service worker keeps
-  // (the tables module and the icons); the tables module is otherwise fetched only when used.
-  const loaded = ['index.html', 'page.css', 'page.js', 'zip.js', 'tables.js', 'offline.js', 'drelmiks.js',
-    'drelmiks.wasm', 'drelmiks.data', 'manifest.webmanifest', 'sw.js'];
-  const kept = ['drelmiks-table.js', 'drelmiks-table.wasm', 'icon-192.png', 'icon-512.png'];
+  // What the first picture needs; then what a first visit loads after it (the helpers, the
+  // manifest and the service worker) and what the worker keeps besides (the tables module, which
+  // is otherwise fetched only when used, and the icons).
+  const loaded = ['index.html', 'page.css', 'page.js', 'drelmiks.js', 'drelmiks.wasm', 'sample.tar.gz'];
+  const kept = ['zip.js', 'tables.js', 'offline.js', 'manifest.webmanifest', 'sw.js',
+    'drelmiks-table.js', 'drelmiks-table.wasm', 'icon-192.png', 'icon-512.png'];
   const sizes = files => {
     let total = 0;
     for (const file of files) {
@@ -112,7 +158,7 @@ async function main() {
   const pageTotal = sizes(loaded);
   const keptTotal = sizes(kept);
   console.log(`gzip -9 of everything the page loads to its first picture: ${pageTotal} bytes; ` +
-    `with what the service worker keeps besides: ${pageTotal + keptTotal} bytes`);
+    `with what it loads after it and the service worker keeps besides: ${pageTotal + keptTotal} bytes`);
 }
 
 main().catch(error => {

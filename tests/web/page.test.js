@@ -391,6 +391,53 @@ for (const { width, height, factor } of wholeEnlargements) {
   });
 }
 
+// On a phone the picture takes the room first and is enlarged by the largest factor that fits,
+// sharp: at density 2 and more every screen pixel keeps a colour of the picture (nearest
+// neighbour; a smoothed enlargement mixes them at the cells' edges). A tap on the language bar
+// still does what the keys do.
+const phoneScreens = [
+  { what: 'on its side, density 2', width: 844, height: 390, density: 2, fills: 'height', share: 0.9 },
+  { what: 'on its side, density 3', width: 844, height: 390, density: 3, fills: 'height', share: 0.9 },
+  { what: 'upright, density 3', width: 390, height: 844, density: 3, fills: 'width', share: 0.95 },
+];
+
+for (const { what, width, height, density, fills, share } of phoneScreens) {
+  test(`on a phone ${what} the picture fills ${share * 100} % of the ${fills}, sharp, and a tap equals the keys`, async () => {
+    const expected = headlessPictures('phone', ['right', 'enter', 'enter'], sampleDir);
+    const context = await freshContext();
+    const page = await context.newPage();
+    await page.setViewport({ width, height, deviceScaleFactor: density, isMobile: true, hasTouch: true });
+    await page.goto(server.url);
+    await waitForKeyWaits(page, 1);
+    const box = await page.$eval('#screen', canvas => canvas.getBoundingClientRect().toJSON());
+    const filled = fills === 'height' ? box.height / height : box.width / width;
+    assert.ok(filled >= share, `the picture is ${box.width} x ${box.height}, ${(filled * 100).toFixed(1)} % of the ${fills}`);
+    assert.ok(box.left >= 0 && box.top >= 0 && box.right <= width && box.bottom <= height, 'the picture is in view');
+    assert.equal(await page.$eval('#screen', canvas => getComputedStyle(canvas).imageRendering), 'pixelated');
+
+    const picture = await canvasPixels(page);
+    const colours = new Set();
+    for (let i = 0; i < picture.length; i += 4) colours.add((picture[i] << 16) | (picture[i + 1] << 8) | picture[i + 2]);
+    const shot = PNG.sync.read(Buffer.from(await page.screenshot({
+      clip: { x: box.x, y: box.y, width: box.width, height: box.height }, type: 'png',
+    })));
+    assert.ok(shot.width >= Math.floor(box.width * density) - 1, `the screenshot is in device pixels (${shot.width} wide)`);
+    let mixed = 0;
+    for (let i = 0; i < shot.data.length; i += 4)
+      if (!colours.has((shot.data[i] << 16) | (shot.data[i + 1] << 8) | shot.data[i + 2])) ++mixed;
+    assert.equal(mixed, 0, 'screen pixels of a colour the picture does not have');
+
+    const english = await onPage(page, languageCell(2));
+    await page.touchscreen.tap(english.x, english.y);
+    await waitForKeyWaits(page, 2);
+    await assertCanvasIs(page, expected[2], 'the tap on English');
+    assert.deepEqual(await page.evaluate(() => [scrollX, scrollY,
+      document.documentElement.scrollWidth <= innerWidth, document.documentElement.scrollHeight <= innerHeight]),
+    [0, 0, true, true]);
+    await page.close();
+  });
+}
+
 // --- Accessibility and saving ---------------------------------------------------------------
 
 const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');

@@ -10,12 +10,19 @@ const contentTypes = {
   '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.json': 'application/json',
 };
 
-// Resolves to { url, close() } once the server listens.
-function serve(root) {
+// Resolves to { url, close() } once the server listens. `mounts` serves other folders under
+// address prefixes: { '/floor/': folder }.
+function serve(root, mounts = {}) {
   const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-    const file = path.join(root, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(root + path.sep)) {
+    let name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    let folder = root;
+    for (const [prefix, dir] of Object.entries(mounts)) {
+      if (!name.startsWith(prefix)) continue;
+      folder = dir;
+      name = name.slice(prefix.length - 1);
+    }
+    const file = path.join(folder, name.endsWith('/') ? `${name}index.html` : name);
+    if (!file.startsWith(folder + path.sep)) {
       response.writeHead(403).end();
       return;
     }

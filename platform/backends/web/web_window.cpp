@@ -9,48 +9,52 @@
 #include "web_keymap.h"
 
 // The glue to the page's script, which the page hands to the module as Module.page. The names
-// are prefixed so that they cannot meet the runtime's own globals.
+// are prefixed so that they cannot meet the runtime's own globals, and the page's names are
+// quoted: the runtime is minified (closure), which keeps only quoted names as they are.
 EM_JS(int, drelmiks_page_open, (const char* caption), {
-    return Module.page.open(UTF8ToString(caption)) ? 1 : 0;
+    return Module["page"]["open"](UTF8ToString(caption)) ? 1 : 0;
 });
-EM_JS(void, drelmiks_page_close, (), { Module.page.close(); });
+EM_JS(void, drelmiks_page_close, (), { Module["page"]["close"](); });
 EM_JS(void, drelmiks_page_present, (const uint8_t* rgba, int width, int height), {
-    Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+    Module["page"]["present"](new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
 });
 // Takes the oldest event the page holds. A key: its KeyboardEvent.key into `name`, the code
 // point it types (0 for a named key) and the modifiers as bits (1 Shift, 2 Ctrl, 4 Alt); 1. A
 // press: its picture pixel into `typed` (x) and `modifiers` (y); 2. None: 0.
 EM_JS(int, drelmiks_page_take_input, (char* name, int size, int* typed, int* modifiers), {
-    const event = Module.page.takeKey();
+    const event = Module["page"]["takeKey"]();
     if (!event) return 0;
-    if (event.press) {
-        HEAP32[typed >> 2] = event.x | 0;
-        HEAP32[modifiers >> 2] = event.y | 0;
+    if (event["press"]) {
+        HEAP32[typed >> 2] = event["x"] | 0;
+        HEAP32[modifiers >> 2] = event["y"] | 0;
         return 2;
     }
-    stringToUTF8(event.key, name, size);
-    const characters = Array.from(event.key);
+    stringToUTF8(event["key"], name, size);
+    const characters = Array.from(event["key"]);
     HEAP32[typed >> 2] = characters.length == 1 ? characters[0].codePointAt(0) : 0;
-    HEAP32[modifiers >> 2] = (event.shift ? 1 : 0) | (event.ctrl ? 2 : 0) | (event.alt ? 4 : 0);
+    HEAP32[modifiers >> 2] = (event["shift"] ? 1 : 0) | (event["ctrl"] ? 2 : 0) | (event["alt"] ? 4 : 0);
     return 1;
 });
 // A page that does not take part in describing or linking simply lacks these.
 EM_JS(void, drelmiks_page_describe, (const char* words, const char* address), {
-    if (Module.page.describe) Module.page.describe(UTF8ToString(words), UTF8ToString(address));
+    const page = Module["page"];
+    if (page["describe"]) page["describe"](UTF8ToString(words), UTF8ToString(address));
 });
 // Writes the page's link address into `buffer` (cut short where it does not fit) and returns its
 // length in UTF-16 units, of which each takes at most three bytes.
 EM_JS(int, drelmiks_page_address, (char* buffer, int size), {
-    const address = String((Module.page.address && Module.page.address()) || "");
+    const page = Module["page"];
+    const address = String((page["address"] && page["address"]()) || "");
     stringToUTF8(address, buffer, size);
     return address.length;
 });
 EM_JS(void, drelmiks_page_address_problems, (const char* text), {
-    if (Module.page.addressProblems) Module.page.addressProblems(UTF8ToString(text));
+    const page = Module["page"];
+    if (page["addressProblems"]) page["addressProblems"](UTF8ToString(text));
 });
-EM_ASYNC_JS(void, drelmiks_page_wait_for_key, (), { await Module.page.keyArrived(); });
+EM_ASYNC_JS(void, drelmiks_page_wait_for_key, (), { await Module["page"]["keyArrived"](); });
 EM_ASYNC_JS(void, drelmiks_page_error_box, (const char* text), {
-    await Module.page.showErrorBox(UTF8ToString(text));
+    await Module["page"]["showErrorBox"](UTF8ToString(text));
 });
 
 bool WebBackend::open(std::string_view caption, std::string& why) {
