@@ -37,7 +37,7 @@ std::vector<std::string> CheckFiles(const fs::path& dir) {
     return CheckLines(*daily, *profiles);
 }
 
-#if defined(__linux__)
+#if defined(DRELMIKS_CHECK_BESIDE)
 // A staged file read while the import writes it: it holds what the import said it wrote.
 class FileBeingWritten final : public DataSource {
 public:
@@ -89,7 +89,7 @@ private:
 
 }  // namespace
 
-#if defined(__linux__)
+#if defined(DRELMIKS_CHECK_BESIDE)
 struct WrittenCheck::Beside {
     std::optional<FileBeingWritten> files[2];
     std::vector<std::string> lines;
@@ -149,7 +149,7 @@ std::vector<std::string> WrittenCheck::lines(const fs::path& dir) {
     return lines;
 }
 #else
-// Without threads the files are checked once they are in place.
+// Without the thread the files are checked once they are in place.
 struct WrittenCheck::Beside {};
 WrittenCheck::WrittenCheck() = default;
 WrittenCheck::~WrittenCheck() = default;

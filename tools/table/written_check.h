@@ -1,6 +1,6 @@
 #pragma once
-// The check of the record files an import writes, as drelmiks-check checks them. Where the
-// system gives threads, it runs beside the import and reads each staged file as it grows, so
+// The check of the record files an import writes, as drelmiks-check checks them. On Linux it
+// runs beside the import and reads each staged file as it grows, so
 // that a large import takes hardly longer for it; elsewhere it reads the files once they are in
 // place.
 #include <cstddef>
