@@ -9,7 +9,6 @@
 #include "data_check.h"
 #include "data_file.h"
 #include "fields.h"
-#include "regular_file.h"
 
 namespace table {
 namespace {
@@ -38,11 +37,11 @@ std::vector<std::string> CheckFiles(const fs::path& dir) {
 }
 
 #if defined(DRELMIKS_CHECK_BESIDE)
-// A staged file read while the import writes it: it holds what the import said it wrote.
+// A staged file read while the import writes it: it holds what the import said it wrote. The
+// reading is the data file's own.
 class FileBeingWritten final : public DataSource {
 public:
-    explicit FileBeingWritten(int fd) : fd_(fd) {}
-    ~FileBeingWritten() override { CloseFile(fd_); }
+    explicit FileBeingWritten(std::unique_ptr<DataFile> file) : file_(std::move(file)) {}
 
     bool growing() const override { return true; }
     int64_t size() const override {
@@ -56,11 +55,7 @@ public:
         return held_;
     }
     bool readAt(int64_t offset, char* to, std::size_t count, std::string& problem) override {
-        int error = 0;
-        const int64_t got = ReadAt(fd_, offset, to, count, error);
-        if (got == int64_t(count)) return true;
-        problem = got < 0 ? FileErrorText(error) : "the file became shorter while it was being checked";
-        return false;
+        return file_->readAt(offset, to, count, problem);
     }
 
     void grew(int64_t bytes) {
@@ -79,7 +74,7 @@ public:
     }
 
 private:
-    int fd_;
+    std::unique_ptr<DataFile> file_;
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     int64_t held_ = 0;
@@ -111,17 +106,13 @@ WrittenCheck::~WrittenCheck() {
 }
 
 void WrittenCheck::begin(const fs::path& daily, const fs::path& profiles) {
-    int fds[2];
-    int64_t size = 0;
-    int error = 0;
-    fds[0] = OpenRegularFile(daily, size, error);
-    fds[1] = fds[0] < 0 ? -1 : OpenRegularFile(profiles, size, error);
-    if (fds[1] < 0) {  // then the files are checked where they end up
-        if (fds[0] >= 0) CloseFile(fds[0]);
-        return;
-    }
+    std::string problem;  // a staged file that cannot be opened is checked where it ends up
+    auto dailyFile = DataFile::Open(daily, problem);
+    auto profileFile = dailyFile ? DataFile::Open(profiles, problem) : nullptr;
+    if (!profileFile) return;
     beside_ = std::make_unique<Beside>();
-    for (std::size_t i = 0; i < 2; ++i) beside_->files[i].emplace(fds[i]);
+    beside_->files[0].emplace(std::move(dailyFile));
+    beside_->files[1].emplace(std::move(profileFile));
     Beside& b = *beside_;
     try {
         b.thread = std::thread([&b] { b.lines = CheckLines(*b.files[0], *b.files[1]); });
