@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh platform_screen sample-data drelmiks-plate drelmiks-table drelmiks-icon
-bash scripts/deps.sh emscripten
+bash scripts/deps.sh --for web
 # Emscripten's tools load Debian's node modules, which a node of another origin does not search.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 

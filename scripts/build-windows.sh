@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh platform_screen sample-data drelmiks-plate drelmiks-check drelmiks-table
-bash scripts/deps.sh g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 zip
+bash scripts/deps.sh --for windows
 
 native=build
 
@@ -30,7 +30,6 @@ echo "build-win/drelmiks-windows.zip: $(stat -c %s build-win/drelmiks-windows.zi
 # The installer, build-win/drelmiks.msi (packaging/windows/make-msi.sh, Debian's wixl and
 # icoutils): the four .exe of build-win, the sample data set and README-Windows.txt, of the
 # project's version.
-bash scripts/deps.sh wixl msitools icoutils
 bash scripts/build.sh drelmiks-icon
 rm -f build-win/drelmiks.msi
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-win/CMakeCache.txt)

@@ -1,16 +1,54 @@
 #!/usr/bin/env bash
-# Installs Debian packages when any is missing: those named on the command line, or without
-# arguments the ones the native build and its tests need: what the viewer alone needs
-# (scripts/viewer-packages.txt, one package a line), then the tools, tests, benchmarks and
-# sanitizer builds.
-# Usage: scripts/deps.sh [package ...]
+# Installs the Debian packages that are missing, in one apt-get call:
+# - without arguments, those of the native build and its tests;
+# - with --for SET..., those of the named sets;
+# - else the packages named on the command line.
+# The sets:
+#   viewer   what the viewer alone needs (scripts/viewer-packages.txt, one package a line)
+#   native   the viewer, the tools, tests, benchmarks and the sanitizer and fuzzing builds, and
+#            dpkg-dev for Debian's build flags
+#   tables   the readers of the exported tables: LibreOffice Calc, pandas, npm
+#   page     the page's tests: Chromium, npm
+#   web      the browser build: emscripten
+#   windows  the Windows build, its tests under Wine, its zip and MSI
+#   package  the Debian package's build and checks
+#   tests    all that the README's test command needs (native tables page web windows)
+# npm is left out where an npm command exists already (a node of another origin).
+# Usage: scripts/deps.sh [--for SET... | package ...]
 set -euo pipefail
-mapfile -t packages < "$(dirname "$0")/viewer-packages.txt"
-packages+=(libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev
-  xvfb xfonts-base python3-xlib clang libclang-rt-14-dev strace nlohmann-json3-dev)
-[ $# -gt 0 ] && packages=("$@")
+mapfile -t viewer < "$(dirname "$0")/viewer-packages.txt"
+declare -A sets=(
+  [viewer]="${viewer[*]}"
+  [native]="${viewer[*]} libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev xvfb xfonts-base
+    python3-xlib clang libclang-rt-14-dev strace nlohmann-json3-dev dpkg-dev"
+  [tables]="libreoffice-calc-nogui python3-pandas npm"
+  [page]="chromium npm"
+  [web]="emscripten"
+  [windows]="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 zip wixl msitools icoutils"
+  [package]="${viewer[*]} libpng-dev zlib1g-dev nlohmann-json3-dev dpkg-dev lintian
+    desktop-file-utils file"
+)
+sets[tests]="${sets[native]} ${sets[tables]} ${sets[page]} ${sets[web]} ${sets[windows]}"
+
+packages=()
+if [ "${1:-}" = --for ]; then
+  shift
+  [ $# -gt 0 ] || { echo "deps.sh --for: name a set (${!sets[*]})" >&2; exit 2; }
+  for set in "$@"; do
+    [ -n "${sets[$set]+given}" ] || { echo "deps.sh: no package set '$set' (${!sets[*]})" >&2; exit 2; }
+    read -ra named <<<"${sets[$set]//$'\n'/ }"
+    packages+=("${named[@]}")
+  done
+elif [ $# -gt 0 ]; then
+  packages=("$@")
+else
+  read -ra packages <<<"${sets[native]//$'\n'/ }"
+fi
+
 missing=()
 for p in "${packages[@]}"; do
+  [ "$p" = npm ] && command -v npm >/dev/null && continue
+  [[ " ${missing[*]} " == *" $p "* ]] && continue
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0

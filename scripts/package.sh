@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package drelmiks_<version>_<arch>.deb from the install rules: a release
-# build with Debian's hardening flags in build-package/, installed under /usr into a staging
+# build with Debian's hardening flags (in build/ or build-package/), installed under /usr into a staging
 # folder, stripped and documented as Debian wants it; the dependencies come from the shared
 # libraries the programs use (dpkg-shlibdeps). Then lintian must report no errors and the
-# desktop entry must pass desktop-file-validate. Installs what it needs when run as root.
+# desktop entry must pass desktop-file-validate. Installs what it needs when run as root. The
+# native build's programs are taken when it was built with the same flags (scripts/build.sh).
 # Usage: scripts/package.sh [output folder, default build-package]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,8 +12,7 @@ source_dir=$PWD
 out=$(realpath -m "${1:-build-package}")
 build=$source_dir/build-package
 
-mapfile -t viewer_packages < scripts/viewer-packages.txt
-bash scripts/deps.sh "${viewer_packages[@]}" libpng-dev zlib1g-dev nlohmann-json3-dev dpkg-dev lintian desktop-file-utils file
+bash scripts/deps.sh --for package
 
 # The version is the project's; the package's changelog must name the same one.
 version=$(sed -n 's/^project(drelmiks VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
@@ -25,16 +25,32 @@ maintainer=$(sed -n 's/^ -- \(.*>\)  .*/\1/p' packaging/changelog | head -1)
 arch=$(dpkg --print-architecture)
 deb=$out/drelmiks_${version}_${arch}.deb
 
-echo "== Building drelmiks $version with Debian's build flags in $build"
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-    -DDRELMIKS_TOOLS=ON -DDRELMIKS_TESTS=OFF -DDRELMIKS_BENCH=OFF >/dev/null
+# The native build (build/) serves when it was configured as the package's would be: its
+# programs are then the package's, and only what changed since is built again.
+source scripts/build_flags.sh
+configured_as_package() {
+  local cache=$1/CMakeCache.txt
+  [ -f "$cache" ] &&
+    grep -qxF "CMAKE_BUILD_TYPE:STRING=RelWithDebInfo" "$cache" &&
+    grep -qxF "CMAKE_CXX_FLAGS:STRING=$CXXFLAGS" "$cache" &&
+    grep -qxF "CMAKE_EXE_LINKER_FLAGS:STRING=$LDFLAGS" "$cache" &&
+    grep -qxF "CMAKE_CXX_COMPILER:FILEPATH=$(command -v c++)" "$cache" &&
+    ! grep -qxF "DRELMIKS_TOOLS:BOOL=OFF" "$cache"
+}
+work=$source_dir/build-package
+if configured_as_package "$source_dir/build"; then
+  build=$source_dir/build
+  echo "== Building drelmiks $version with Debian's build flags: the native build, $build"
+else
+  build=$work
+  echo "== Building drelmiks $version with Debian's build flags in $build"
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_INSTALL_PREFIX=/usr -DDRELMIKS_TOOLS=ON -DDRELMIKS_TESTS=OFF -DDRELMIKS_BENCH=OFF >/dev/null
+fi
 cmake --build "$build"
 
 echo "== Installing into a staging folder"
-stage=$build/stage
+stage=$work/stage
 rm -rf "$stage"
 DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
 # What dh_strip, dh_compress and dh_installdocs would do.
@@ -49,7 +65,7 @@ gzip -9nc packaging/changelog > "$docs/changelog.gz"
 chmod 644 "$docs/changelog.gz"
 
 echo "== Control files"
-shlib_dir=$build/shlibdeps
+shlib_dir=$work/shlibdeps
 rm -rf "$shlib_dir"
 mkdir -p "$shlib_dir/debian"
 printf 'Source: drelmiks\n\nPackage: drelmiks\nArchitecture: any\n' > "$shlib_dir/debian/control"
@@ -96,7 +112,7 @@ desktop-file-validate "$stage/usr/share/applications/drelmiks.desktop"
 echo "desktop entry valid"
 
 echo "== lintian (fails on errors)"
-lintian_log=$build/lintian.txt
+lintian_log=$work/lintian.txt
 status=0
 lintian --fail-on error --display-level '>=pedantic' "$deb" > "$lintian_log" 2>&1 || status=$?
 cat "$lintian_log"

@@ -12,9 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-npm=()
-command -v npm >/dev/null || npm=(npm)
-bash scripts/deps.sh libreoffice-calc-nogui python3-pandas "${npm[@]}"
+bash scripts/deps.sh --for tables
 [ -x build/drelmiks-table ] && [ -f build/data/DRELMIKS.WN1 ] || bash scripts/build.sh drelmiks-table sample-data
 table=$root/build/drelmiks-table
 

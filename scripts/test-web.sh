@@ -6,10 +6,7 @@
 # from the package-lock (it downloads no browser).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# npm may come from a node of another origin; Debian's is installed only where there is none.
-npm=()
-command -v npm >/dev/null || npm=(npm)
-bash scripts/deps.sh chromium "${npm[@]}"
+bash scripts/deps.sh --for page
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # The tests run under the node on the PATH, the one the page tests use too.
 bash scripts/build-web.sh -DDRELMIKS_WASM_TESTS=ON -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)"
