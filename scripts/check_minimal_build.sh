@@ -28,8 +28,10 @@ git -C "$source_dir" ls-files -z --cached --others --exclude-standard --deduplic
   done | tar -C "$source_dir" --null -T - -cf - | tar -C "$root/src" -xf -
 
 phase "Configuring with DRELMIKS_TOOLS, DRELMIKS_TESTS and DRELMIKS_BENCH off; building drelmiks"
+# Unoptimised (build type None): what is checked here is what it needs; the native build and
+# the package compile it optimised.
 in_root 'cd /src
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=None \
     -DDRELMIKS_TOOLS=OFF -DDRELMIKS_TESTS=OFF -DDRELMIKS_BENCH=OFF >/dev/null
   cmake --build build --target drelmiks
   if ldd build/drelmiks | grep "not found"; then echo "drelmiks misses libraries" >&2; exit 1; fi

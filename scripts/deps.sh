@@ -45,6 +45,13 @@ else
   read -ra packages <<<"${sets[native]//$'\n'/ }"
 fi
 
+# One install at a time: a second run of this script (CI runs builds side by side in one root)
+# waits for the first and then finds what it installed.
+if [ "$(id -u)" -eq 0 ]; then
+  exec {lock}>/tmp/drelmiks-deps.lock
+  flock "$lock"
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   [ "$p" = npm ] && command -v npm >/dev/null && continue
