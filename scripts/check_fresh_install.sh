@@ -5,8 +5,9 @@
 # before it fails a user.
 # Further commands run in the same clone, with all that the test command installed and built:
 # each `--beside COMMAND` at the same time as the test command (its output follows the test
-# command's; the scripts install what they need one at a time, so it may wait for the test
-# command's install or the other way round), and each other COMMAND after them all, in turn.
+# command's, and it runs at a lower priority; the scripts install what they need one at a time,
+# so it may wait for the test command's install or the other way round), and each other COMMAND
+# after them all, in turn.
 # CI runs the sanitizer suite and the fuzzing beside, and builds the package after. What the
 # commands leave in the root's /out is copied to the folder FRESH_OUT names, when it is set. The
 # root is removed afterwards (KEEP_ROOT=1 keeps it); DRELMIKS_BASE_ROOT names a base root to lay
@@ -34,9 +35,11 @@ mkdir "$root/out"
 beside_runs=()
 for i in "${!beside[@]}"; do
   phase "Starting beside the test command: ${beside[i]}"
-  # Each line of its output gets the time it came at, since it is shown later.
+  # Each line of its output gets the time it came at, since it is shown later. It runs at a
+  # lower priority: the test command takes longer, and should not wait for it.
   (
     set +e
+    renice -n 10 -p "$BASHPID" >/dev/null
     in_root "cd /src && ${beside[i]}" 2>&1 |
       while IFS= read -r line; do printf '[%4d s] %s\n' "$((SECONDS - phase_start))" "$line"; done
     exit "${PIPESTATUS[0]}"
