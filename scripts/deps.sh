@@ -45,8 +45,8 @@ else
   read -ra packages <<<"${sets[native]//$'\n'/ }"
 fi
 
-# One install at a time: a second run of this script (CI runs builds side by side in one root)
-# waits for the first and then finds what it installed.
+# One install at a time: a run of this script beside another (two builds started side by side)
+# waits for the other and then finds what it installed.
 if [ "$(id -u)" -eq 0 ]; then
   exec {lock}>/tmp/drelmiks-deps.lock
   flock "$lock"

@@ -21,6 +21,8 @@ function(add_window_cases python)
     list(GET row 1 case)
     list(GET row 2 timeout)
     add_test(NAME ${name} COMMAND ${python} ${cases} ${case} ${arg_INPUTS})
-    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT ${timeout} ${arg_PROPERTIES})
+    # COST: the window cases are the longest tests, so CTest starts them first, beside the rest.
+    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT ${timeout} COST ${timeout}
+      ${arg_PROPERTIES})
   endforeach()
 endfunction()
