@@ -45,13 +45,6 @@ else
   read -ra packages <<<"${sets[native]//$'\n'/ }"
 fi
 
-# One install at a time: a run of this script beside another (two builds started side by side)
-# waits for the other and then finds what it installed.
-if [ "$(id -u)" -eq 0 ]; then
-  exec {lock}>/tmp/drelmiks-deps.lock
-  flock "$lock"
-fi
-
 missing=()
 for p in "${packages[@]}"; do
   [ "$p" = npm ] && command -v npm >/dev/null && continue

@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
 # Builds the Debian package drelmiks_<version>_<arch>.deb from the install rules: a release
-# build with Debian's hardening flags (in build/ or build-package/), installed under /usr into a staging
-# folder, stripped and documented as Debian wants it; the dependencies come from the shared
-# libraries the programs use (dpkg-shlibdeps). Then lintian must report no errors and the
-# desktop entry must pass desktop-file-validate. Installs what it needs when run as root. The
-# native build's programs are taken when it was built with the same flags (scripts/build.sh).
+# build with Debian's hardening flags, installed under /usr into a staging folder, stripped and
+# documented as Debian wants it; the dependencies come from the shared libraries the programs use
+# (dpkg-shlibdeps). Then lintian must report no errors and the desktop entry must pass
+# desktop-file-validate. Installs what it needs when run as root. The build is the native one,
+# build/, when it was configured with the same flags (scripts/build.sh), else build-package/.
 # Usage: scripts/package.sh [output folder, default build-package]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 out=$(realpath -m "${1:-build-package}")
-build=$source_dir/build-package
 
 bash scripts/deps.sh --for package
 
