@@ -1,21 +1,53 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-clang/, the tree of the sanitizer suite
 # (scripts/sanitize.sh), and runs each for a bounded time (FUZZ_SECONDS, default 45) from the
-# seed corpus in fuzz/corpus/. Any crash fails the run.
+# seed corpus in fuzz/corpus/, as many at once as there are cores: each fuzzer is one process.
+# Any crash fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 seconds=${FUZZ_SECONDS:-45}
+targets=(fuzz_fields fuzz_run fuzz_table_import)
 source scripts/clang_tree.sh
-cmake --build build-clang --target fuzz_fields fuzz_run fuzz_table_import
+cmake --build build-clang --target "${targets[@]}"
 export ASAN_OPTIONS=detect_leaks=0
-for target in fuzz_fields fuzz_run fuzz_table_import; do
+
+# Runs one target, its output into build-clang/<target>.log.
+fuzz() {
+  local target=$1
   # The run and table targets work in a directory of their own, so every path they get is absolute.
-  work=$PWD/build-clang/corpus-$target
+  local work=$PWD/build-clang/corpus-$target
   mkdir -p "$work"
-  echo "== $target: $seconds s"
   build-clang/$target -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 "$work" "$PWD/fuzz/corpus/$target" 2>&1 | tail -n 12
-  status=${PIPESTATUS[0]}
-  [ "$status" -eq 0 ] || { echo "$target failed ($status)"; exit 1; }
+    -print_final_stats=1 "$work" "$PWD/fuzz/corpus/$target" >"build-clang/$target.log" 2>&1
+}
+
+declare -A running=()
+failed=0
+# Waits for a target and reports it: its statistics, or on a failure the crash's report too.
+finish() {
+  local target=$1 status=0
+  wait "${running[$target]}" || status=$?
+  unset "running[$target]"
+  echo "== $target: $seconds s"
+  if [ "$status" -eq 0 ]; then
+    tail -n 12 "build-clang/$target.log"
+  else
+    tail -n 80 "build-clang/$target.log"
+    echo "$target failed ($status)"
+    failed=1
+  fi
+}
+
+order=()
+for target in "${targets[@]}"; do
+  if [ ${#running[@]} -ge "$(nproc)" ]; then
+    finish "${order[0]}"
+    order=("${order[@]:1}")
+  fi
+  fuzz "$target" &
+  running[$target]=$!
+  order+=("$target")
 done
+for target in "${order[@]}"; do finish "$target"; done
+exit "$failed"

@@ -19,6 +19,13 @@ uint8_t Entry(uint32_t colour) { return uint8_t(colour & 0x0F); }
 
 bool PatternSets(uint16_t pattern, unsigned i) { return (pattern >> (15 - i % 16)) & 1; }
 
+// Whether the flood fill may take pixel i: not the border colour and not taken yet (a bit of
+// `done`). Always inlined: the fill asks it several times for each pixel of its area, and the
+// sanitizers' builds otherwise make each question a call, and a fill of the screen seconds long.
+[[gnu::always_inline]] inline bool FillMayTake(const uint8_t* pixels, const uint64_t* done, int i, uint8_t stop) {
+    return ((done[i / 64] >> (i % 64)) & 1) == 0 && pixels[i] != stop;
+}
+
 // The general line, stepped as Bresenham's; only a line that leaves the clip pays for the test
 // on every pixel.
 template <bool kTestEachPixel>
@@ -180,25 +187,32 @@ bool Painter::floodFill(int x, int y, uint32_t border) {
     const int sx = state_.viewX1 + x, sy = state_.viewY1 + y;
     const uint8_t stop = Entry(border), fillEntry = Entry(state_.fillColour);
     if (!c.contains(sx, sy) || image_.at(sx, sy) == stop) return false;
+    uint8_t* const pixels = image_.data();
     // The fill colour may already lie inside the area, so filled pixels are remembered apart.
-    std::vector<bool> done(PaletteImage::kWidth * PaletteImage::kHeight, false);
-    auto open = [&](int px, int py) { return !done[py * kWidth + px] && image_.at(px, py) != stop; };
+    std::vector<uint64_t> marks((PaletteImage::kWidth * PaletteImage::kHeight + 63) / 64, 0);
+    uint64_t* const done = marks.data();
     std::vector<std::pair<int, int>> stack{{sx, sy}};
     while (!stack.empty()) {
         const auto [px, py] = stack.back();
         stack.pop_back();
-        if (!open(px, py)) continue;
+        const int row = py * kWidth;
+        if (!FillMayTake(pixels, done, row + px, stop)) continue;
         int left = px, right = px;
-        while (left > c.x1 && open(left - 1, py)) --left;
-        while (right < c.x2 && open(right + 1, py)) ++right;
-        for (int i = left; i <= right; ++i) {
-            done[py * kWidth + i] = true;
-            image_.set(i, py, fillEntry);
+        while (left > c.x1 && FillMayTake(pixels, done, row + left - 1, stop)) --left;
+        while (right < c.x2 && FillMayTake(pixels, done, row + right + 1, stop)) ++right;
+        for (int i = row + left; i <= row + right; ++i) {
+            done[i / 64] |= uint64_t(1) << (i % 64);
+            pixels[i] = fillEntry;
         }
         for (int ny : {py - 1, py + 1}) {
             if (ny < c.y1 || ny > c.y2) continue;
+            // A seed at the start of each stretch the fill may take beside the row just filled.
+            const int next = ny * kWidth;
+            bool inStretch = false;
             for (int i = left; i <= right; ++i) {
-                if (open(i, ny) && (i == left || !open(i - 1, ny))) stack.emplace_back(i, ny);
+                const bool takes = FillMayTake(pixels, done, next + i, stop);
+                if (takes && !inStretch) stack.emplace_back(i, ny);
+                inStretch = takes;
             }
         }
     }

@@ -1,14 +1,16 @@
 # A GoogleTest program started once for all its tests (gtest_once.py): the test Run.<target> runs
 # it and keeps the results, and each of its tests is a CTest test of its own, NAMES_START followed
 # by suite.test, that reports the test's outcome and failures from those results. The list of
-# tests is taken from the program when CTest starts, after each build of it. With WINE, the
-# program runs under CMAKE_CROSSCOMPILING_EMULATOR in that Wine prefix (a new prefix is booted
-# there first when it lists the tests), and a start that Wine fails before the program's main
-# runs is tried again. ENVIRONMENT, FIXTURES_REQUIRED and TIMEOUT are the run's.
-# add_gtest_once(target PYTHON python [NAMES_START text] [WINE prefix] [ENVIRONMENT env...]
-#                [FIXTURES_REQUIRED fixture...] [TIMEOUT seconds])
+# tests is taken from the program when CTest starts, after each build of it. With SHARDS n, the
+# program's tests are split between n runs, Run.<target>.<k>of<n>, by GoogleTest's sharding, so
+# that CTest can run them side by side (the sanitizers' builds, where one program's tests take
+# minutes). With WINE, the program runs under CMAKE_CROSSCOMPILING_EMULATOR in that Wine prefix (a
+# new prefix is booted there first when it lists the tests), and a start that Wine fails before
+# the program's main runs is tried again. ENVIRONMENT, FIXTURES_REQUIRED and TIMEOUT are the run's.
+# add_gtest_once(target PYTHON python [NAMES_START text] [WINE prefix] [SHARDS n]
+#                [ENVIRONMENT env...] [FIXTURES_REQUIRED fixture...] [TIMEOUT seconds])
 function(add_gtest_once target)
-  cmake_parse_arguments(ONCE "" "PYTHON;NAMES_START;WINE;TIMEOUT" "ENVIRONMENT;FIXTURES_REQUIRED" ${ARGN})
+  cmake_parse_arguments(ONCE "" "PYTHON;NAMES_START;WINE;TIMEOUT;SHARDS" "ENVIRONMENT;FIXTURES_REQUIRED" ${ARGN})
   set(once ${PROJECT_SOURCE_DIR}/tests/support/gtest_once.py)
   set(results ${CMAKE_CURRENT_BINARY_DIR}/${target}.json)
   set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_tests.cmake)
@@ -25,16 +27,32 @@ function(add_gtest_once target)
   if(NOT ONCE_TIMEOUT)
     set(ONCE_TIMEOUT 1800)
   endif()
-  add_test(NAME ${ONCE_NAMES_START}Run.${target}
-    COMMAND ${ONCE_PYTHON} ${once} run ${results} ${run_options} -- ${program})
-  set_tests_properties(${ONCE_NAMES_START}Run.${target} PROPERTIES FIXTURES_SETUP ${target}
-    TIMEOUT ${ONCE_TIMEOUT})
-  if(ONCE_FIXTURES_REQUIRED)
-    set_tests_properties(${ONCE_NAMES_START}Run.${target} PROPERTIES FIXTURES_REQUIRED "${ONCE_FIXTURES_REQUIRED}")
+  if(NOT ONCE_SHARDS)
+    set(ONCE_SHARDS 1)
   endif()
-  if(ONCE_ENVIRONMENT)
-    set_tests_properties(${ONCE_NAMES_START}Run.${target} PROPERTIES ENVIRONMENT "${ONCE_ENVIRONMENT}")
+  if(ONCE_SHARDS GREATER 1)
+    list(APPEND list_options --shards ${ONCE_SHARDS})
   endif()
+  math(EXPR last_shard "${ONCE_SHARDS} - 1")
+  foreach(shard RANGE ${last_shard})
+    set(run ${ONCE_NAMES_START}Run.${target})
+    set(shard_results ${results})
+    set(environment ${ONCE_ENVIRONMENT})
+    if(ONCE_SHARDS GREATER 1)
+      math(EXPR number "${shard} + 1")
+      string(APPEND run .${number}of${ONCE_SHARDS})
+      set(shard_results ${CMAKE_CURRENT_BINARY_DIR}/${target}.shard${shard}.json)
+      list(APPEND environment GTEST_TOTAL_SHARDS=${ONCE_SHARDS} GTEST_SHARD_INDEX=${shard})
+    endif()
+    add_test(NAME ${run} COMMAND ${ONCE_PYTHON} ${once} run ${shard_results} ${run_options} -- ${program})
+    set_tests_properties(${run} PROPERTIES FIXTURES_SETUP ${target} TIMEOUT ${ONCE_TIMEOUT})
+    if(ONCE_FIXTURES_REQUIRED)
+      set_tests_properties(${run} PROPERTIES FIXTURES_REQUIRED "${ONCE_FIXTURES_REQUIRED}")
+    endif()
+    if(environment)
+      set_tests_properties(${run} PROPERTIES ENVIRONMENT "${environment}")
+    endif()
+  endforeach()
   set(command "")
   foreach(arg IN ITEMS ${ONCE_PYTHON} ${once} list ${tests_file} ${results} ${target} ${list_options} -- ${program})
     string(APPEND command " [==[${arg}]==]")

@@ -3,12 +3,14 @@
 start per test costs a process each, hundreds of them for a program's tests one by one, which
 under Wine are process trees and under the sanitizers slow starts.
 
-  gtest_once.py list TESTS_FILE RESULTS FIXTURE [--wine PREFIX] [--names-start TEXT] -- COMMAND...
+  gtest_once.py list TESTS_FILE RESULTS FIXTURE [--wine PREFIX] [--names-start TEXT] [--shards N]
+                -- COMMAND...
       runs COMMAND --gtest_list_tests (under Wine: the program under its emulator, in the Wine
       prefix PREFIX, made ready first by wine_prefix.py without a persistent server) and writes
       TESTS_FILE, a CTest script with one test per case, named TEXT followed by the case's name,
       that reports the case from RESULTS and requires the fixture FIXTURE (the run below); when
-      the program lists nothing, one test that fails with the reason.
+      the program lists nothing, one test that fails with the reason. With N shards, the case
+      is reported from the results of whichever of the N runs ran it (shard_results).
   gtest_once.py run RESULTS [--wine] -- COMMAND...
       runs COMMAND with every test, its output as it comes, and keeps the results as JSON in
       RESULTS and each case's outcome in a file of RESULTS.cases, which its test prints. Fails
@@ -84,19 +86,29 @@ def list_tests(command, wine):
     return tests
 
 
+def shard_results(results, shard, shards):
+    """The results of run `shard` (from 0) of `shards`: RESULTS itself when there is one run."""
+    if shards == 1:
+        return results
+    return f"{results.removesuffix('.json')}.shard{shard}.json"
+
+
 def case_file(results, name):
     """The file of RESULTS.cases that holds the outcome of the case `name`."""
     return os.path.join(results + ".cases", name.replace("%", "%25").replace("/", "%2F"))
 
 
-# A case's test prints its file, whose first line is the exit status; no file, no run.
-REPORT = ('if [ -f "$1" ]; then tail -n +2 "$1"; exit "$(head -n 1 "$1")"; fi; '
-          'echo "$2 is not among the results of the program\'s run: it changed since its tests were listed"; exit 1')
+# A case's test prints its file, the first of those given that exists, whose first line is the
+# exit status; no file, no run.
+REPORT = ('name=$1; shift; for file; do if [ -f "$file" ]; then tail -n +2 "$file"; exit "$(head -n 1 "$file")"; fi; '
+          'done; echo "$name is not among the results of the program\'s runs: it changed since its tests were listed"; '
+          'exit 1')
 
 
 def write_tests_file(tests_file, results, fixture, options, command):
     python = bracket(sys.executable)
     names_start = options.get("--names-start", "")
+    shards = int(options.get("--shards", "1"))
     lines = []
     listed = True
     try:
@@ -105,8 +117,9 @@ def write_tests_file(tests_file, results, fixture, options, command):
         for suite, name in list_tests(command, "--wine" in options):
             full = f"{suite}.{name}"
             test = bracket(names_start + full)
-            lines.append(f"add_test({test} sh -c {bracket(REPORT)} sh {bracket(case_file(results, full))} "
-                         f"{bracket(full)})")
+            files = " ".join(bracket(case_file(shard_results(results, shard, shards), full))
+                             for shard in range(shards))
+            lines.append(f"add_test({test} sh -c {bracket(REPORT)} sh {bracket(full)} {files})")
             lines.append(f"set_tests_properties({test} PROPERTIES FIXTURES_REQUIRED {bracket(fixture)} "
                          f"SKIP_RETURN_CODE {SKIPPED} TIMEOUT 60)")
             if suite.startswith("DISABLED_") or name.startswith("DISABLED_"):
@@ -219,7 +232,7 @@ def main(argv):
         args, command = argv[:split], argv[split + 1:]
         if args[:1] == ["list"] and len(args) >= 4 and command:
             options, rest = {}, args[4:]
-            while len(rest) >= 2 and rest[0] in ("--wine", "--names-start"):
+            while len(rest) >= 2 and rest[0] in ("--wine", "--names-start", "--shards"):
                 options[rest[0]] = rest[1]
                 rest = rest[2:]
             if not rest:
