@@ -58,5 +58,7 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 echo "Installing: ${missing[*]}"
-apt-get update -qq
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Another install under way (a script run beside this one) is waited for, not failed on.
+apt-get update -qq -o DPkg::Lock::Timeout=900
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=900 \
+  "${missing[@]}" >/dev/null

@@ -4,8 +4,9 @@
 # Chromium and the Windows build under Wine. Each script installs what it needs; here it is
 # installed in two goes, which on a new machine is minutes faster than five installs: the native
 # packages first, then the others while the native build compiles and its tests run (unpacking
-# packages keeps one core busy, compiling both). The tables' checks, mostly one LibreOffice
-# process, run beside the browser build; their output follows it.
+# packages keeps one core busy, compiling both). Then the tables' checks, the browser build and
+# its tests and the Windows build and its tests run side by side: each spends much of its time
+# on one core (LibreOffice, Chromium, Wine). The output of each follows the browser's.
 # The one native build, build/, also serves the browser and Windows builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,6 +39,7 @@ bash scripts/build.sh
 ctest --test-dir build --output-on-failure -j2
 joined installs
 beside tables bash scripts/test-tables.sh
+beside windows bash scripts/test-windows.sh
 bash scripts/test-web.sh
 joined tables
-bash scripts/test-windows.sh
+joined windows
