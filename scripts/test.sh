@@ -3,10 +3,11 @@
 # the Frictionless JS library, pandas and LibreOffice Calc, the browser build in headless
 # Chromium and the Windows build under Wine. Each script installs what it needs; here it is
 # installed in two goes, which on a new machine is minutes faster than five installs: the native
-# packages first, then the others while the native build compiles and its tests run (unpacking
-# packages keeps one core busy, compiling both). Then the tables' checks, the browser build and
-# its tests and the Windows build and its tests run side by side: each spends much of its time
-# on one core (LibreOffice, Chromium, Wine). The output of each follows the browser's.
+# packages first, then the others while the native build compiles (unpacking packages keeps one
+# core busy, compiling both). The tests on real windows run with nothing beside them, since each
+# of their steps has a time limit; the rest is shared out: the tables' checks (mostly one
+# LibreOffice process) and the Windows build run beside the browser build and its tests, and
+# their output follows the browser's; then the Windows tests under Wine.
 # The one native build, build/, also serves the browser and Windows builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,10 +37,11 @@ joined() {
 bash scripts/deps.sh --for native
 beside installs bash scripts/deps.sh --for tables page web windows
 bash scripts/build.sh
-ctest --test-dir build --output-on-failure -j2
 joined installs
+ctest --test-dir build --output-on-failure -j2
 beside tables bash scripts/test-tables.sh
-beside windows bash scripts/test-windows.sh
+beside windows-build bash scripts/build-windows.sh -DDRELMIKS_TESTS=ON
 bash scripts/test-web.sh
 joined tables
-joined windows
+joined windows-build
+bash scripts/test-windows.sh

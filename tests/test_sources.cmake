@@ -46,6 +46,7 @@ set(DRELMIKS_TEST_SOURCES
   "viewer     viewer/random_keys_tests.cpp                            native"
   "viewer     viewer/standard_output_tests.cpp                        native"
   "tools      tools/command_lines_tests.cpp                           native"
+  "tools      tools/common/png_image_tests.cpp                        native"
   "tools      tools/check/check_tests.cpp                             native"
   "tools      tools/check/check_viewer_tests.cpp                      native"
   "tools      tools/plate/plate_tests.cpp                             native"
