@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the whole test suite with clang's AddressSanitizer and UndefinedBehaviorSanitizer into
-# build-clang/ and runs it. The same tree holds the libFuzzer targets (scripts/fuzz.sh), so the
-# code is instrumented for them too and built once for both.
+# build-clang/ and runs it, each test program's tests split in two runs side by side (the suite
+# takes minutes there). The same tree holds the libFuzzer targets (scripts/fuzz.sh), so the code
+# is instrumented for them too and built once for both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
