@@ -9,7 +9,8 @@ Targets:
   probe  the window probe, a program on the platform layer alone (window_probe.cpp), on SDL
   sdl    the viewer on SDL under Xvfb
   deb    the viewer the Debian package installed, started as its desktop entry says
-  wine   drelmiks.exe under Wine on Xvfb, in the prefix wineprefix-window of --prefixes
+  wine   drelmiks.exe under Wine on Xvfb, in the prefix wineprefix-window of --prefixes (the scale
+         case, which changes the prefix's DPI, in wineprefix-scale, so that it runs beside the others)
   msi    the viewer the Windows installer installed, under Wine in the prefix wineprefix-msi
 
 Scenarios (each function below says what it proves):
@@ -24,7 +25,8 @@ Scenarios (each function below says what it proves):
   start-by-dpi   figures: start to first picture under Wine at 96 and 192 DPI
 
 usage: window_cases.py CASE [--INPUT VALUE]...  (CASE alone names the inputs it needs)
-       window_cases.py --list TARGET...         (the CTest name, case and timeout of each test)"""
+       window_cases.py --list TARGET...         (the CTest name, case, timeout and lock of each test)
+       window_cases.py --make-prefixes --prefixes FOLDER  (boots the Wine targets' prefixes)"""
 import hashlib
 import os
 import re
@@ -47,6 +49,7 @@ PROBE = Target("probe", "the window probe on SDL")
 SDL = Target("sdl", "the viewer on SDL")
 DEB = Target("deb", "the installed package's viewer")
 WINE = WineTarget("wine", "drelmiks.exe under Wine", "wineprefix-window")
+WINE_SCALE = WineTarget("wine", "drelmiks.exe under Wine", "wineprefix-scale")
 MSI = WineTarget("msi", "the installed drelmiks.exe under Wine", "wineprefix-msi", ("wixl", "msibuild", "icotool"))
 
 
@@ -742,7 +745,7 @@ CASES = [
     Case(WINE, "tour", "WineWindow.TourEqualsTheExportToolsPicturesUnderXvfb", 600, tour, keys=whole_tour()),
     Case(WINE, "clicks", "WineWindow.ClicksOnTheBarsEqualTheirKeysUnderXvfb", 600, clicks,
          runs=[(bar_clicks.tour, 1, False, None), (bar_clicks.short_tour, 2, False, None)]),
-    Case(WINE, "scale", "WineWindow.ScaleFollowsTheDisplayAndFitsTheScreenUnderXvfb", 600, wine_scale),
+    Case(WINE_SCALE, "scale", "WineWindow.ScaleFollowsTheDisplayAndFitsTheScreenUnderXvfb", 600, wine_scale),
     Case(WINE, "folder-names", "WineWindow.DataFoldersOfAnyNameUnderXvfb", 300, folder_names),
     Case(WINE, "error-box", "WineWindow.MissingDataFileShowsTheErrorBoxUnderXvfb", 300, error_box,
          missing=("DRELMIKS.WN1",), args=()),

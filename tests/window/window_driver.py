@@ -78,13 +78,17 @@ def main(cases, doc):
     """The exit status of the command line `CASE [--input VALUE]...` on `cases`: 2 with the usage
     on a bad command line, SKIP when the case's target cannot run here, 1 with the failure on
     standard error, 0 with the line the case returns on what it proved. `--list TARGET...` prints
-    the cases of those targets that are tests, one a line: the CTest name, the case, its timeout."""
+    the cases of those targets that are tests, one a line: the CTest name, the case, its timeout
+    and what it locks (its target's lock, "-" for none). `--make-prefixes --prefixes FOLDER` makes
+    the Wine prefixes of the cases ready (make_prefixes)."""
     args = sys.argv[1:]
     by_name = {case.name: case for case in cases}
+    if args[:1] == ["--make-prefixes"] and len(args) == 3 and args[1] == "--prefixes":
+        return make_prefixes(cases, args[2])
     if args[:1] == ["--list"]:
         for case in cases:
             if case.target.name in args[1:] and case.test_name:
-                print(case.test_name, case.name, case.timeout)
+                print(case.test_name, case.name, case.timeout, case.target.lock or "-")
         return 0
     if not args or args[0] not in by_name or len(args) % 2 != 1:
         print("usage: " + doc.split("\n\nusage: ", 1)[-1], file=sys.stderr)
@@ -119,6 +123,26 @@ def main(cases, doc):
                 return 1
             print(f"{case.name} failed ({failure}) after Wine failed to start "
                   f"{' '.join(map(str, wine_start_failures[0]))}; running it again", flush=True)
+
+
+def make_prefixes(cases, folder):
+    """Boots the Wine prefixes of the cases' targets in `folder`, one after the other, before the
+    cases run: cases in different prefixes run side by side, and two first boots of Wine at once
+    can fail. Skipped (SKIP) without Wine."""
+    import wine_prefix
+    reason = skip_reason(("wine", "wineserver", "wineboot"))
+    if reason:
+        print("skipped: " + reason)
+        return SKIP
+    names = sorted({case.target.prefix_name for case in cases if isinstance(case.target, WineTarget)})
+    for name in names:
+        try:
+            wine_prefix.make_ready(os.path.join(os.path.abspath(folder), name), persistent=False)
+        except (OSError, subprocess.SubprocessError) as error:
+            print(f"FAILED: Wine cannot boot the prefix {name}: {error}", file=sys.stderr)
+            return 1
+    print("prefixes ready: " + " ".join(names))
+    return 0
 
 
 def start_xvfb(screen=SCREEN, extra_args=()):
@@ -242,6 +266,11 @@ class Target:
     def __init__(self, name, what, tools=(), step=TIMEOUT, line_end="\n"):
         self.name, self.what, self.tools, self.step, self.line_end = name, what, tuple(tools), step, line_end
 
+    @property
+    def lock(self):
+        """What two of the target's cases cannot use at once (a CTest resource lock), or None."""
+        return None
+
     def command(self, program, args=()):
         return [program, *args]
 
@@ -262,6 +291,10 @@ class WineTarget(Target):
     @property
     def prefix(self):
         return os.path.join(self.prefixes, self.prefix_name)
+
+    @property
+    def lock(self):
+        return self.prefix_name  # a prefix holds one case's settings and server at a time
 
     def command(self, program, args=()):
         return ["wine", program, *args]
