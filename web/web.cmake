@@ -34,11 +34,13 @@ add_subdirectory(viewer)
 # ASYNCIFY lets the program's blocking key wait suspend on a Promise. MODULARIZE gives each run
 # a fresh module (the page starts the program again that way) and keeps the runtime's globals
 # off the page. EXIT_RUNTIME makes exit() report the status to the page. The page compiles the
-# .wasm itself, while the rest arrives, and writes the data files into each run's file system.
+# .wasm itself, while the rest arrives. The program reads its data files straight from the
+# page's byte arrays (platform_files_page), so the runtime has no file system to set up.
 set(sample ${DRELMIKS_SAMPLE_DIR})
+target_link_libraries(drelmiks PRIVATE platform_files_page)
 target_link_options(drelmiks PRIVATE
   -O2 -sASYNCIFY -sMODULARIZE=1 -sEXPORT_NAME=createDrelmiks -sEXIT_RUNTIME=1
-  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sFILESYSTEM=0
   "SHELL:--extern-pre-js ${CMAKE_CURRENT_LIST_DIR}/compile_hint.js")
 set_property(TARGET drelmiks APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/compile_hint.js)
 set(page_files index.html page.css page.js tables.js zip.js offline.js manifest.webmanifest)
