@@ -35,12 +35,16 @@ add_subdirectory(viewer)
 # a fresh module (the page starts the program again that way) and keeps the runtime's globals
 # off the page. EXIT_RUNTIME makes exit() report the status to the page. The page compiles the
 # .wasm itself, while the rest arrives. The program reads its data files straight from the
-# page's byte arrays (platform_files_page), so the runtime has no file system to set up.
+# page's byte arrays (platform_files_page), so the runtime has no file system to set up; the
+# rest of the runtime is kept small too, for the start: the smaller allocator, no eval, no
+# longjmp, and only the module settings page.js gives.
 set(sample ${DRELMIKS_SAMPLE_DIR})
 target_link_libraries(drelmiks PRIVATE platform_files_page)
 target_link_options(drelmiks PRIVATE
   -O2 -sASYNCIFY -sMODULARIZE=1 -sEXPORT_NAME=createDrelmiks -sEXIT_RUNTIME=1
-  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sFILESYSTEM=0
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sFILESYSTEM=0 -sMALLOC=emmalloc
+  -sDYNAMIC_EXECUTION=0 -sSUPPORT_LONGJMP=0
+  "-sINCOMING_MODULE_JS_API=[print,printErr,instantiateWasm,onRuntimeInitialized,onExit,onAbort]"
   "SHELL:--extern-pre-js ${CMAKE_CURRENT_LIST_DIR}/compile_hint.js")
 set_property(TARGET drelmiks APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/compile_hint.js)
 # The page's style sheet and script go into index.html itself (inline_page.cmake); the helpers
