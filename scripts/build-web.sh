@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds the viewer for the browser into build-web/, a static folder (index.html, page.css,
-# page.js, drelmiks.js and .wasm, sample.tar.gz, the tables module drelmiks-table.js and .wasm, the manifest,
-# its icons and the service worker that keeps them all) that any static host can serve. The glyph
-# table, the sample data set and the icons' drawer come from the native build in build/
-# (scripts/build.sh builds what is needed of it), which also holds drelmiks-plate and
-# drelmiks-table for the browser tests. Installs what it needs (Debian's
-# emscripten and the native packages). Extra arguments go to the configure step
+# Builds the viewer for the browser into build-web/, a static folder (index.html with the
+# page's style sheet and script in it, drelmiks.js and .wasm, sample.tar.gz, the tables module
+# drelmiks-table.js and .wasm, the manifest, its icons and the service worker that keeps them
+# all) that any static host can serve. The glyph table, the sample data set and the icons'
+# drawer come from the native build in build/ (scripts/build.sh builds what is needed of it),
+# which also holds drelmiks-plate and drelmiks-table for the browser tests. Installs what it
+# needs (Debian's emscripten and the native packages). Extra arguments go to the configure step
 # (scripts/test-web.sh adds the worked-number tests, which land in build-web/tests/wasm/).
 set -euo pipefail
 cd "$(dirname "$0")/.."

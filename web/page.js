@@ -1,8 +1,9 @@
 // The page around the viewer. Each run of the program is a fresh module (createDrelmiks, from
 // drelmiks.js) that gets a `page` object: the canvas to present to, the keys and presses to take,
-// the error box, the words that say what the screen shows. The reader's own data files are kept
-// in the browser (IndexedDB, as the Blobs the reader chose) and written into each new run's file
-// system before the program starts; so is the sample data set, which comes as a gzipped tar.
+// the error box, the words that say what the screen shows, and the data files it reads. The
+// reader's own data files are kept in the browser (IndexedDB, as the Blobs the reader chose) and
+// handed to each new run as byte arrays, read-only; so is the sample data set, which comes as a
+// gzipped tar.
 //
 // The first run starts as soon as its parts are there (index.html asks for them: drelmiksLoad);
 // what it does not need waits until its first picture is on the screen: the lookup of kept files
@@ -29,9 +30,8 @@ const drelmiksPage = (() => {
   const pictureWidth = 640;
   const pictureHeight = 480;
 
-  // The largest data file the page takes. A run copies its files into the module's memory, a
-  // 32-bit WebAssembly heap of at most 2 GiB that also holds the program and its pictures, and
-  // the page reads the file whole before that; 256 MiB leaves room for both copies on a phone.
+  // The largest data file the page takes. The page reads each file whole into the browser's
+  // memory, where a run reads its records from; 256 MiB leaves room for both files on a phone.
   // It is still 3.3 million daily records, far more than any lysimeter record holds.
   const largestFile = 256 * 1024 * 1024;
 
@@ -52,8 +52,7 @@ const drelmiksPage = (() => {
   let ownFiles = {};    // the reader's files by name (Blobs), complete or not
   let runsOwn = false;  // whether the run in progress reads the reader's files
   let run = null;       // the page object of the run in progress
-  let module = null;    // the module of the run in progress
-  let moduleReady = null;  // resolves when that module's file system is set up
+  let runFiles = {};    // the files of the run in progress: { name: { bytes, mode } }
   let address = '';     // the link to what the screen shows, from the program
   let startTicket = 0;  // the newest request to start a run; older ones give way
 
@@ -303,10 +302,13 @@ const drelmiksPage = (() => {
     measured.keyWaits = 0;
     measured.ended = null;
     describeData();
-    let ready;
-    moduleReady = new Promise(resolve => { ready = resolve; });
-    module = {
+    // The program reads these byte arrays in place (platform/files/regular_file_page.cpp), as
+    // files it may only read, as the program's files are anywhere.
+    runFiles = {};
+    for (const name of fileNames) runFiles[name] = { bytes: bytes[name] || new Uint8Array(0), mode: 0o444 };
+    const module = {
       page: thisRun,
+      files: runFiles,
       print: text => console.log(text),
       printErr: text => console.error(text),
       // The module compiled once serves every run.
@@ -314,18 +316,7 @@ const drelmiksPage = (() => {
         WebAssembly.instantiate(compiled, imports).then(instance => receive(instance, compiled));
         return {};
       },
-      onRuntimeInitialized() {
-        performance.mark('drelmiks-module-ready');
-        const fs = this.FS;
-        const folder = useOwn ? '/user' : '/sample';
-        fs.mkdir(folder);
-        for (const name of fileNames) {
-          fs.writeFile(`${folder}/${name}`, bytes[name] || new Uint8Array(0));
-          fs.chmod(`${folder}/${name}`, 0o444);  // read-only, as the program's files are anywhere
-        }
-        fs.chdir(folder);
-        ready(this);
-      },
+      onRuntimeInitialized() { performance.mark('drelmiks-module-ready'); },
       onExit(status) { if (run === thisRun) ended(status); },
       onAbort(what) { if (run === thisRun) ended(`aborted: ${what}`); },
     };
@@ -394,8 +385,8 @@ const drelmiksPage = (() => {
       for (const name of fileNames) files[name] = new Uint8Array(await ownFiles[name].arrayBuffer());
       return files;
     }
-    const ofRun = await moduleReady;
-    for (const name of fileNames) files[name] = ofRun.FS.readFile(`/sample/${name}`);
+    const sample = await sampleFiles;
+    for (const name of fileNames) files[name] = sample[name];
     return files;
   }
 
@@ -535,7 +526,7 @@ const drelmiksPage = (() => {
   function fileModes() {
     const modes = {};
     if (!runsOwn) return modes;
-    for (const name of fileNames) modes[name] = module.FS.stat(`/user/${name}`).mode & 0o777;
+    for (const name of fileNames) modes[name] = runFiles[name].mode & 0o777;
     return modes;
   }
 

@@ -1,9 +1,9 @@
 # The browser build, included by the top-level CMakeLists.txt under emcmake: the viewer as a
-# static page (the build folder gets index.html, page.css, page.js, drelmiks.js and .wasm, and
-# the sample data set as sample.tar.gz) and, with DRELMIKS_WASM_TESTS, beside it the plate's
-# worked-number tests under node (tests/wasm, built into tests/wasm/ of the build folder). A
-# native build provides what cannot run here: the glyph table, the sample data set and the icons'
-# drawer (scripts/build-web.sh makes them).
+# static page (the build folder gets index.html with page.css and page.js written into it,
+# drelmiks.js and .wasm, and the sample data set as sample.tar.gz) and, with
+# DRELMIKS_WASM_TESTS, beside it the plate's worked-number tests under node (tests/wasm, built
+# into tests/wasm/ of the build folder). A native build provides what cannot run here: the glyph
+# table, the sample data set and the icons' drawer (scripts/build-web.sh makes them).
 option(DRELMIKS_WASM_TESTS "Build the worked-number tests for node too (GoogleTest from source)" OFF)
 set(DRELMIKS_GLYPHS_CPP "" CACHE FILEPATH "glyphs.cpp written by a natively built fontgen")
 set(DRELMIKS_SAMPLE_DIR "" CACHE PATH "folder holding the sample DRELMIKS.WN1 and DRELMIKS.WN2")
@@ -34,17 +34,33 @@ add_subdirectory(viewer)
 # ASYNCIFY lets the program's blocking key wait suspend on a Promise. MODULARIZE gives each run
 # a fresh module (the page starts the program again that way) and keeps the runtime's globals
 # off the page. EXIT_RUNTIME makes exit() report the status to the page. The page compiles the
-# .wasm itself, while the rest arrives, and writes the data files into each run's file system.
+# .wasm itself, while the rest arrives. The program reads its data files straight from the
+# page's byte arrays (platform_files_page), so the runtime has no file system to set up; the
+# rest of the runtime is kept small too, for the start: the smaller allocator, no eval, no
+# longjmp, and only the module settings page.js gives.
 set(sample ${DRELMIKS_SAMPLE_DIR})
+target_link_libraries(drelmiks PRIVATE platform_files_page)
 target_link_options(drelmiks PRIVATE
   -O2 -sASYNCIFY -sMODULARIZE=1 -sEXPORT_NAME=createDrelmiks -sEXIT_RUNTIME=1
-  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sFILESYSTEM=0 -sMALLOC=emmalloc
+  -sDYNAMIC_EXECUTION=0 -sSUPPORT_LONGJMP=0
+  "-sINCOMING_MODULE_JS_API=[print,printErr,instantiateWasm,onRuntimeInitialized,onExit,onAbort]"
   "SHELL:--extern-pre-js ${CMAKE_CURRENT_LIST_DIR}/compile_hint.js")
 set_property(TARGET drelmiks APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/compile_hint.js)
-set(page_files index.html page.css page.js tables.js zip.js offline.js manifest.webmanifest)
+# The page's style sheet and script go into index.html itself (inline_page.cmake); the helpers
+# it loads after the first picture stay files of their own.
+set(page_files tables.js zip.js offline.js manifest.webmanifest)
 foreach(page_file ${page_files})
   configure_file(${CMAKE_CURRENT_LIST_DIR}/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)
 endforeach()
+set(page_parts index.html page.css page.js)
+list(TRANSFORM page_parts PREPEND ${CMAKE_CURRENT_LIST_DIR}/ OUTPUT_VARIABLE page_part_sources)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${CMAKE_CURRENT_LIST_DIR}/index.html
+    -DSTYLE=${CMAKE_CURRENT_LIST_DIR}/page.css -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/page.js
+    -DOUT=${CMAKE_BINARY_DIR}/index.html -P ${CMAKE_CURRENT_LIST_DIR}/inline_page.cmake
+  DEPENDS ${page_part_sources} ${CMAKE_CURRENT_LIST_DIR}/inline_page.cmake
+  COMMENT "Writing the page with its style sheet and script" VERBATIM)
 
 # The sample data set in its smallest form, a gzipped tar, which the page unpacks as it arrives.
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sample.tar.gz
@@ -79,13 +95,13 @@ endforeach()
 # new build is a new worker that fetches the new files.
 set(built_files drelmiks.js drelmiks.wasm sample.tar.gz drelmiks-table.js drelmiks-table.wasm
   icon-192.png icon-512.png)
-set(kept ${page_files} ${built_files})
+set(kept index.html ${page_files} ${built_files})
 string(REPLACE ";" "," kept_names "${kept}")
 list(TRANSFORM page_files PREPEND ${CMAKE_CURRENT_LIST_DIR}/ OUTPUT_VARIABLE page_sources)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js
   COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${CMAKE_CURRENT_LIST_DIR}/sw.js -DOUT=${CMAKE_BINARY_DIR}/sw.js
     -DDIR=${CMAKE_BINARY_DIR} -DFILES=${kept_names} -P ${CMAKE_CURRENT_LIST_DIR}/service_worker.cmake
-  DEPENDS ${page_sources} ${icons} ${CMAKE_BINARY_DIR}/sample.tar.gz ${CMAKE_CURRENT_LIST_DIR}/sw.js
+  DEPENDS ${page_sources} ${CMAKE_BINARY_DIR}/index.html ${icons} ${CMAKE_BINARY_DIR}/sample.tar.gz ${CMAKE_CURRENT_LIST_DIR}/sw.js
     ${CMAKE_CURRENT_LIST_DIR}/service_worker.cmake drelmiks drelmiks-table
   COMMENT "Writing the service worker with the build's id" VERBATIM)
 add_custom_target(offline-page ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.js ${icons})

@@ -142,7 +142,7 @@ async function main() {
   // What the first picture needs; then what a first visit loads after it (the helpers, the
   // manifest and the service worker) and what the worker keeps besides (the tables module, which
   // is otherwise fetched only when used, and the icons).
-  const loaded = ['index.html', 'page.css', 'page.js', 'drelmiks.js', 'drelmiks.wasm', 'sample.tar.gz'];
+  const loaded = ['index.html', 'drelmiks.js', 'drelmiks.wasm', 'sample.tar.gz'];
   const kept = ['zip.js', 'tables.js', 'offline.js', 'manifest.webmanifest', 'sw.js',
     'drelmiks-table.js', 'drelmiks-table.wasm', 'icon-192.png', 'icon-512.png'];
   const sizes = files => {

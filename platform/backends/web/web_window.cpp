@@ -2,8 +2,10 @@
 
 #include <emscripten.h>
 
+#include <array>
 #include <cassert>
 #include <string>
+#include <vector>
 
 #include "palette.h"
 #include "web_keymap.h"
@@ -64,7 +66,9 @@ bool WebBackend::open(std::string_view caption, std::string& why) {
         return false;
     }
     open_ = true;
-    rgba_.assign(std::size_t(PaletteImage::kWidth) * PaletteImage::kHeight * 4, 0);
+    // Not cleared: every present writes every pixel. (Clearing it took a noticeable part of the
+    // page's start, the module's code being fresh then.)
+    if (!rgba_) rgba_.reset(new uint32_t[std::size_t(PaletteImage::kWidth) * PaletteImage::kHeight]);
     return true;
 }
 
@@ -76,16 +80,17 @@ void WebBackend::close() {
 
 void WebBackend::present(const PaletteImage& image) {
     if (!open_) return;
+    // One word a pixel: WebAssembly's memory is little-endian, so its bytes are R, G, B, A.
+    static constexpr std::array<uint32_t, 16> kWords = [] {
+        std::array<uint32_t, 16> words{};
+        for (std::size_t i = 0; i < words.size(); ++i)
+            words[i] = uint32_t(kPalette[i].r) | uint32_t(kPalette[i].g) << 8 | uint32_t(kPalette[i].b) << 16 | 0xFF000000u;
+        return words;
+    }();
     const uint8_t* source = image.data();
-    uint8_t* target = rgba_.data();
-    for (int i = 0; i < PaletteImage::kWidth * PaletteImage::kHeight; ++i, target += 4) {
-        const Rgb& colour = kPalette[source[i] & 0x0F];
-        target[0] = colour.r;
-        target[1] = colour.g;
-        target[2] = colour.b;
-        target[3] = 255;
-    }
-    drelmiks_page_present(rgba_.data(), PaletteImage::kWidth, PaletteImage::kHeight);
+    uint32_t* target = rgba_.get();
+    for (int i = 0; i < PaletteImage::kWidth * PaletteImage::kHeight; ++i) target[i] = kWords[source[i] & 0x0F];
+    drelmiks_page_present(reinterpret_cast<const uint8_t*>(rgba_.get()), PaletteImage::kWidth, PaletteImage::kHeight);
     if (!describer_) return;
     const ScreenDescription said = describer_();
     if (!said.words.empty()) drelmiks_page_describe(said.words.c_str(), said.address.c_str());

@@ -8,8 +8,8 @@
 // settles: an idle page runs no code at all.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "backend.h"
 
@@ -37,6 +37,6 @@ public:
 
 private:
     bool open_ = false;
-    std::vector<uint8_t> rgba_;  // the picture as the canvas takes it: 4 bytes a pixel
+    std::unique_ptr<uint32_t[]> rgba_;  // the picture as the canvas takes it: R, G, B, A a pixel
     std::function<ScreenDescription()> describer_;
 };
