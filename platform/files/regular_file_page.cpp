@@ -14,7 +14,10 @@
 // permission bits do not let it be read. The descriptors count up over a run; a closed one is
 // never given out again.
 EM_JS(int, drelmiks_file_open, (const char* name), {
-    const file = (Module["files"] || {})[UTF8ToString(name)];
+    const files = Module["files"] || {};
+    const key = UTF8ToString(name);
+    // Only the page's own entries: a name such as "constructor" is no file.
+    const file = Object.prototype.hasOwnProperty.call(files, key) ? files[key] : null;
     if (!file) return -1;
     if (!(file["mode"] & 0x124)) return -2;  // no one may read it (0444)
     const open = Module["openFiles"] || (Module["openFiles"] = []);
