@@ -126,18 +126,21 @@ def main(cases, doc):
 
 
 def make_prefixes(cases, folder):
-    """Boots the Wine prefixes of the cases' targets in `folder`, one after the other, before the
-    cases run: cases in different prefixes run side by side, and two first boots of Wine at once
-    can fail. Skipped (SKIP) without Wine."""
+    """Makes the Wine prefixes of the cases' targets ready in `folder` before the cases run, one
+    after the other: cases in different prefixes run side by side, and two first boots of Wine at
+    once can fail. The first is booted, the others copied from it. Skipped (SKIP) without Wine."""
     import wine_prefix
     reason = skip_reason(("wine", "wineserver", "wineboot"))
     if reason:
         print("skipped: " + reason)
         return SKIP
     names = sorted({case.target.prefix_name for case in cases if isinstance(case.target, WineTarget)})
+    made = None
     for name in names:
+        prefix = os.path.join(os.path.abspath(folder), name)
         try:
-            wine_prefix.make_ready(os.path.join(os.path.abspath(folder), name), persistent=False)
+            wine_prefix.make_ready(prefix, persistent=False, like=made)
+            made = prefix
         except (OSError, subprocess.SubprocessError) as error:
             print(f"FAILED: Wine cannot boot the prefix {name}: {error}", file=sys.stderr)
             return 1

@@ -42,14 +42,21 @@ def end_server(env):
         _wine(["wineserver", "-w"], env, check=False)
 
 
-def make_ready(prefix, base_env=None, persistent=True, services=False):
-    """Makes `prefix` ready as the module says; returns the environment that runs Wine in it."""
+def make_ready(prefix, base_env=None, persistent=True, services=False, like=None):
+    """Makes `prefix` ready as the module says; returns the environment that runs Wine in it. A
+    prefix to be made is copied from `like`, a prefix made ready whose server has ended, when one
+    is given: a copy takes seconds where a first boot takes many."""
     env = wine_environment(prefix, base_env)
     end_server(env)
     if not os.path.exists(os.path.join(prefix, MADE)):
         shutil.rmtree(prefix, ignore_errors=True)
-        os.makedirs(prefix)
-        _wine(["wineboot", "-i"], env, timeout=STEP * 3)
+        if like is not None and os.path.exists(os.path.join(like, MADE)):
+            # Its links are relative or lead out of it (the Unix root, the home folder): the copy
+            # stands alone.
+            shutil.copytree(like, prefix, symlinks=True)
+        else:
+            os.makedirs(prefix)
+            _wine(["wineboot", "-i"], env, timeout=STEP * 3)
         # The server writes the registry out when it ends: only then is the boot whole.
         _wine(["wineserver", "-w"], env)
         with open(os.path.join(prefix, MADE), "w", encoding="utf-8"):
