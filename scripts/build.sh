@@ -8,11 +8,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-# One build at a time in build/: the browser and Windows builds, which scripts/test.sh runs side
-# by side, each make sure of the parts they take from it.
-mkdir -p build
-exec 9>build/.build-lock
-flock 9
 source scripts/build_flags.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build ${1:+--target "$@"}

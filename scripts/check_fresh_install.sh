@@ -26,7 +26,9 @@ phase "The test command passes on a fresh Debian 12"
 
 for command in "$@"; do
   phase "Running in the same clone: $command"
-  in_root "cd /src && $command"
+  # On a line of its own: a command that starts a job of its own with & runs it in /src too.
+  in_root "cd /src
+$command"
 done
 
 if [ -n "${FRESH_OUT:-}" ]; then

@@ -58,7 +58,8 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 echo "Installing: ${missing[*]}"
-# Another install under way (a script run beside this one) is waited for, not failed on.
+# Another install under way (scripts/test.sh installs beside its native build) is waited for,
+# not failed on.
 apt-get update -qq -o DPkg::Lock::Timeout=900
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=900 \
   "${missing[@]}" >/dev/null

@@ -2,12 +2,10 @@
 # Builds everything and runs every test: the native suite, then the exported tables read by
 # the Frictionless JS library, pandas and LibreOffice Calc, the browser build in headless
 # Chromium and the Windows build under Wine. Each script installs what it needs; here it is
-# installed in two goes, which on a new machine is minutes faster than five installs: the native
-# packages first, then the others while the native build compiles (unpacking packages keeps one
-# core busy, compiling both). The tests on real windows run with nothing beside them, since each
-# of their steps has a time limit; the rest is shared out: the tables' checks (mostly one
-# LibreOffice process) and the Windows build run beside the browser build and its tests, and
-# their output follows the browser's; then the Windows tests under Wine.
+# installed in two goes, which on a new machine is faster than five installs: the native
+# packages first, then the others while the native build compiles (unpacking packages keeps
+# about one core busy). The rest runs one part after the other: on two cores, the browser build,
+# the Windows build and the tables' checks side by side took longer than in turn.
 # The one native build, build/, also serves the browser and Windows builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,9 +37,6 @@ beside installs bash scripts/deps.sh --for tables page web windows
 bash scripts/build.sh
 joined installs
 ctest --test-dir build --output-on-failure -j2
-beside tables bash scripts/test-tables.sh
-beside windows-build bash scripts/build-windows.sh -DDRELMIKS_TESTS=ON
+bash scripts/test-tables.sh
 bash scripts/test-web.sh
-joined tables
-joined windows-build
 bash scripts/test-windows.sh
