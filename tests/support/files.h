@@ -3,6 +3,7 @@
 // while it lives (empty, or with the sample data set), and whole-file reads and writes.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -27,5 +28,7 @@ public:
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 std::string ReadFile(const std::filesystem::path& path);
+// The names of the entries of `dir`, sorted.
+std::vector<std::string> SortedNames(const std::filesystem::path& dir);
 
 }  // namespace testing_support

@@ -12,20 +12,17 @@
 #include <vector>
 
 #include "files.h"
+#include "tool_tests.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ReadFile;
 using testing_support::ScopedWorkDir;
+using tool_tests::ProgramRun;
 using Args = std::vector<std::string>;
 
 const char* const kPrograms[] = {"drelmiks", "drelmiks-plate", "drelmiks-check", "drelmiks-sample", "drelmiks-table"};
-
-struct ProgramRun {
-    int status;
-    std::string out, err;
-};
 
 std::string Quoted(const std::string& word) {
     std::string quoted = "'";

@@ -57,7 +57,7 @@ std::string RawField(const RecordTable& t) {
                  false);
 }
 
-std::string Resource(const TableFacts& facts, const std::string& title, const std::string& description) {
+std::string ResourceEntry(const TableFacts& facts, const std::string& title, const std::string& description) {
     const RecordTable& t = *facts.table;
     std::string r = "    {\n";
     r += "      \"name\": \"" + t.name + "\",\n";
@@ -121,10 +121,10 @@ std::string PackageDescriptor(const PackageFacts& facts) {
          "\"DRELMIKS.WN2\"}\n";
     p += "  ],\n";
     p += "  \"resources\": [\n";
-    p += Resource(facts.daily, "Daily water balance",
+    p += ResourceEntry(facts.daily, "Daily water balance",
                   "One row per daily record of DRELMIKS.WN1, in file order: one row per day from 1 January 1963.") +
          ",\n";
-    p += Resource(facts.profiles, "Soil-moisture profiles",
+    p += ResourceEntry(facts.profiles, "Soil-moisture profiles",
                   "One row per moisture-profile record of DRELMIKS.WN2, in file order: one row per observation "
                   "tube and sampling, in blocks of ten per sampling.") +
          "\n";

@@ -14,6 +14,9 @@
 
 namespace table {
 
+// What the writers gather before each write to a staged file.
+inline constexpr std::size_t kWriteBytes = 1 << 20;
+
 class FileSet {
 public:
     // Replaces the files `finals` (names) in `dir`, which exists.

@@ -25,7 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kReadBytes = 1 << 20;
-constexpr std::size_t kWriteBytes = 1 << 20;
 
 struct Source {
     std::unique_ptr<DataFile> file;

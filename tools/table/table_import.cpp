@@ -23,7 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kWriteBytes = 1 << 20;
 constexpr std::uintmax_t kMaxDescriptorBytes = 1 << 24;
 
 // A cell as a message shows it: its first characters, with control characters as \xHH.

@@ -12,7 +12,7 @@
 
 #include "data_check.h"
 #include "sample_data.h"
-#include "shared_sample.h"
+#include "tool_tests.h"
 #include "files.h"
 #include "fields.h"
 #include "records.h"
@@ -23,15 +23,14 @@ using namespace fields;
 using testing_support::ReadFile;
 using testing_support::ScopedWorkDir;
 using testing_support::WriteFile;
+using tool_tests::PutDaily;
+using tool_tests::WriteSet;
 
 // The sample's first 100 days with the whole profile file: a clean set to spoil.
 SampleDataSet CleanSet() {
     return {tool_tests::Sample().daily.substr(0, 100 * kDailyRecordSize), tool_tests::Sample().profiles};
 }
 
-void PutDaily(SampleDataSet& set, int record, int pos, const std::string& text) {
-    set.daily.replace(std::size_t(record * kDailyRecordSize + pos - 1), text.size(), text);
-}
 void PutProfile(SampleDataSet& set, int record, int pos, const std::string& text) {
     set.profiles.replace(std::size_t(record * kProfileRecordSize + pos - 1), text.size(), text);
 }
@@ -402,11 +401,6 @@ CheckRun RunCheck(const std::string& dir) {
         std::string("timeout 30 " DRELMIKS_BUILD_DIR "/drelmiks-check ") + dir + " >out.txt 2>err.txt";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile("out.txt")};
-}
-
-void WriteSet(const SampleDataSet& set) {
-    WriteFile("DRELMIKS.WN1", set.daily);
-    WriteFile("DRELMIKS.WN2", set.profiles);
 }
 
 TEST(DataCheckProgram, ExitsWith0AndSaysNothingOnACleanSet) {

@@ -19,7 +19,7 @@
 #include "plate_session.h"
 #include "runerror.h"
 #include "sample_data.h"
-#include "shared_sample.h"
+#include "tool_tests.h"
 
 namespace {
 
@@ -28,15 +28,13 @@ using testing_support::ReadFile;
 using testing_support::ScopedWorkDir;
 using testing_support::WriteFile;
 
+using tool_tests::PutDaily;
 using tool_tests::Sample;
+using tool_tests::WriteSet;
 
 // The sample's first `days` days with the whole profile file.
 SampleDataSet FirstDays(int days) {
     return {Sample().daily.substr(0, std::size_t(days) * kDailyRecordSize), Sample().profiles};
-}
-
-void PutDaily(SampleDataSet& set, int record, int pos, const std::string& text) {
-    set.daily.replace(std::size_t(record) * kDailyRecordSize + std::size_t(pos - 1), text.size(), text);
 }
 
 std::vector<Finding> Findings(const SampleDataSet& set) {
@@ -48,7 +46,8 @@ std::vector<Finding> Findings(const SampleDataSet& set) {
     return found;
 }
 
-std::vector<std::string> Lines(const SampleDataSet& set) {
+// Every finding's line, with no cap per kind.
+std::vector<std::string> AllLines(const SampleDataSet& set) {
     std::vector<std::string> lines;
     for (const Finding& f : Findings(set)) lines.push_back(FormatFinding(f));
     return lines;
@@ -86,7 +85,7 @@ class StoppingValue : public testing::TestWithParam<ValueCase> {};
 TEST_P(StoppingValue, IsAFindingWithTheViewersErrorOrNone) {
     SampleDataSet set = FirstDays(100);
     GetParam().spoil(set);
-    EXPECT_EQ(Lines(set), GetParam().lines);
+    EXPECT_EQ(AllLines(set), GetParam().lines);
 }
 
 // The precipitation bar's top is 95 - 0.15 x, the drain bar's end 385 + 0.015 x, each a 16-bit
@@ -290,11 +289,6 @@ int DrawEveryWindow(const SampleDataSet& set, const std::string& label) {
         }
     }
     return stopped;
-}
-
-void WriteSet(const SampleDataSet& set) {
-    WriteFile(kDailyFileName, set.daily);
-    WriteFile(kProfileFileName, set.profiles);
 }
 
 // The fuzz corpus's whole runs: two big-endian lengths, each before its file's bytes.

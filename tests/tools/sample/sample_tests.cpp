@@ -8,7 +8,7 @@
 
 #include "data_check.h"
 #include "sample_data.h"
-#include "shared_sample.h"
+#include "tool_tests.h"
 #include "sample_fingerprint.h"
 #include "files.h"
 #include "ProgramContext.h"

@@ -26,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace fields;
 using testing_support::ReadFile;
+using testing_support::SortedNames;
 using testing_support::SampleWorkDir;
 using testing_support::ScopedWorkDir;
 using testing_support::WriteFile;
@@ -47,13 +48,6 @@ ProcessRun RunProgram(const std::string& command) {
 
 const std::string kTable = DRELMIKS_BUILD_DIR "/drelmiks-table";
 const std::string kCheck = DRELMIKS_BUILD_DIR "/drelmiks-check";
-
-std::vector<std::string> Listing(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 unsigned Mode(const fs::path& path) {
     struct stat st {};
@@ -112,7 +106,7 @@ TEST(TableReplacement, ATermDuringTheImportLeavesTheOldPairAndNothingOfItsOwn) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(ReadFile("old/DRELMIKS.WN1"), oldDaily);
         EXPECT_EQ(ReadFile("old/DRELMIKS.WN2"), oldProfiles);
-        EXPECT_EQ(Listing("old"), (std::vector<std::string>{kDailyFileName, kProfileFileName}));
+        EXPECT_EQ(SortedNames("old"), (std::vector<std::string>{kDailyFileName, kProfileFileName}));
     }
 }
 
@@ -159,7 +153,7 @@ TEST(TableReplacement, ASymlinkedDailyCsvIsReplacedAndItsTargetUntouched) {
     EXPECT_FALSE(fs::is_symlink("tables/daily.csv"));
     EXPECT_EQ(ReadFile("tables/daily.csv"), exported);
     EXPECT_EQ(ReadFile("outside.txt"), "not a table");
-    EXPECT_EQ(Listing("tables"), (std::vector<std::string>{"daily.csv", "datapackage.json", "profiles.csv"}));
+    EXPECT_EQ(SortedNames("tables"), (std::vector<std::string>{"daily.csv", "datapackage.json", "profiles.csv"}));
 }
 
 // The folder a killed import left: DRELMIKS.WN1 already new with its old file as the backup,
@@ -256,7 +250,7 @@ TEST(TableReplacement, TheNextRunUndoesAnInterruptedReplacementOrRemovesWhatOneL
         const ProcessRun run = RunProgram(kTable + " import tables --out data");
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), c.told);
-        EXPECT_EQ(Listing("data"), c.after);
+        EXPECT_EQ(SortedNames("data"), c.after);
         EXPECT_EQ(ReadFile("data/DRELMIKS.WN1"), kOldDaily);
         EXPECT_EQ(ReadFile("data/DRELMIKS.WN2"), kOldProfiles);
     }

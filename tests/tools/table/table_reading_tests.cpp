@@ -24,7 +24,7 @@
 #include "files.h"
 #include "record_table.h"
 #include "sample_data.h"
-#include "shared_sample.h"
+#include "tool_tests.h"
 #include "table_export.h"
 #include "table_import.h"
 
@@ -33,9 +33,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace fields;
 using testing_support::ReadFile;
+using testing_support::SortedNames;
 using testing_support::ScopedWorkDir;
 using testing_support::WriteFile;
 
+using tool_tests::ProgramRun;
 using tool_tests::Sample;
 
 // The sample's first 100 days and 40 profile records, with a month label that holds a quote
@@ -55,13 +57,6 @@ void WriteRecords(const fs::path& dir, const Records& set) {
     fs::create_directories(dir);
     WriteFile(dir / kDailyFileName, set.daily);
     WriteFile(dir / kProfileFileName, set.profiles);
-}
-
-std::vector<std::string> Listing(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // ---- The forms other programs write ---------------------------------------------------------
@@ -277,16 +272,11 @@ const std::vector<Refusal>& Refusals() {
     return cases;
 }
 
-struct ProgramRun {
-    int status;
-    std::string err;
-};
-
 ProgramRun RunImport(const std::string& out) {
     const std::string command = "timeout 20 " DRELMIKS_BUILD_DIR "/drelmiks-table import tables --out " + out +
                                 " >/dev/null 2>run-err.txt </dev/null";
     const int raw = std::system(command.c_str());
-    ProgramRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile("run-err.txt")};
+    ProgramRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "", ReadFile("run-err.txt")};
     fs::remove("run-err.txt");
     return run;
 }
@@ -306,7 +296,7 @@ TEST(TableReading, EveryRefusedFormNamesItsPlaceAndNothingIsMade) {
 
         WriteRecords("old", {"old daily", "old profiles"});
         EXPECT_FALSE(table::ImportTables("tables", "old", true, result, why));
-        EXPECT_EQ(Listing("old"), (std::vector<std::string>{kDailyFileName, kProfileFileName}));
+        EXPECT_EQ(SortedNames("old"), (std::vector<std::string>{kDailyFileName, kProfileFileName}));
         EXPECT_EQ(ReadFile("old/DRELMIKS.WN1"), "old daily");
 
         const ProgramRun run = RunImport("new");

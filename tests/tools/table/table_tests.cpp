@@ -23,7 +23,7 @@
 #include "record_table.h"
 #include "row_codec.h"
 #include "sample_data.h"
-#include "shared_sample.h"
+#include "tool_tests.h"
 #include "table_export.h"
 #include "table_import.h"
 #include "written_check.h"
@@ -33,9 +33,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace fields;
 using testing_support::ReadFile;
+using testing_support::SortedNames;
 using testing_support::ScopedWorkDir;
 using testing_support::WriteFile;
 
+using tool_tests::ProgramRun;
 using tool_tests::Sample;
 
 struct DataSet {
@@ -52,13 +54,6 @@ std::string Difference(const std::string& got, const std::string& want) {
 }
 
 // The names of the files in `dir`, sorted.
-std::vector<std::string> Listing(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 void WriteDataSet(const fs::path& dir, const std::string& daily, const std::string& profiles) {
     fs::create_directories(dir);
     WriteFile(dir / kDailyFileName, daily);
@@ -77,7 +72,7 @@ void ExpectRoundTrip(const DataSet& set) {
     ASSERT_TRUE(table::ImportTables("tables", "back", false, result, why)) << why;
     EXPECT_EQ(Difference(ReadFile("back/" + std::string(kDailyFileName)), set.daily), "") << kDailyFileName;
     EXPECT_EQ(Difference(ReadFile("back/" + std::string(kProfileFileName)), set.profiles), "") << kProfileFileName;
-    EXPECT_EQ(Listing("back"), (std::vector<std::string>{kDailyFileName, kProfileFileName}));
+    EXPECT_EQ(SortedNames("back"), (std::vector<std::string>{kDailyFileName, kProfileFileName}));
     EXPECT_EQ(result.dailyRecords, int64_t(set.daily.size() / kDailyRecordSize));
     EXPECT_EQ(result.profileRecords, int64_t(set.profiles.size() / kProfileRecordSize));
 }
@@ -759,11 +754,6 @@ void ExpectRefusalMessage(const Refusal& c, const std::string& why) {
     EXPECT_NE(why.find(c.expected, Place(c).size()), std::string::npos) << "want: " << c.expected << "\ngot: " << why;
 }
 
-struct ProgramRun {
-    int status;
-    std::string out, err;
-};
-
 // drelmiks-table of the build, run as a process in the working directory.
 ProgramRun RunTable(const std::vector<std::string>& args) {
     std::string command = "timeout 60 " DRELMIKS_BUILD_DIR "/drelmiks-table";
@@ -820,7 +810,7 @@ TEST(TableImport, EveryRefusedTableNamesItsPlaceAndWritesNothing) {
         EXPECT_EQ(again, why);
         EXPECT_EQ(ReadFile("old/DRELMIKS.WN1"), "old daily");
         EXPECT_EQ(ReadFile("old/DRELMIKS.WN2"), "old profiles");
-        EXPECT_EQ(Listing("old"), (std::vector<std::string>{kDailyFileName, kProfileFileName}));
+        EXPECT_EQ(SortedNames("old"), (std::vector<std::string>{kDailyFileName, kProfileFileName}));
 
         // The program: status 2, the same message on standard error.
         const ProgramRun run = RunTable({"import", "tables", "--out", "new"});
@@ -841,7 +831,7 @@ TEST(TableImport, ARefusedImportLeavesNoneOfTheFoldersItMade) {
     std::string why;
     EXPECT_FALSE(table::ImportTables("tables", "there/new/deeper", false, result, why));
     EXPECT_EQ(why, "daily.csv, line 1, column 1: expected the column record; found \"x\"");
-    EXPECT_EQ(Listing("there"), std::vector<std::string>{});
+    EXPECT_EQ(SortedNames("there"), std::vector<std::string>{});
 }
 
 // ---- Existing record files ---------------------------------------------------------------
@@ -868,7 +858,7 @@ TEST(TableImport, ExistingRecordFilesAreReplacedOnlyWithForce) {
         if (profilesToo) {
             EXPECT_EQ(ReadFile("out/DRELMIKS.WN2"), oldProfiles);
         }
-        EXPECT_EQ(Listing("out"), profilesToo ? both : std::vector<std::string>{kDailyFileName});
+        EXPECT_EQ(SortedNames("out"), profilesToo ? both : std::vector<std::string>{kDailyFileName});
     }
 
     // Only DRELMIKS.WN2 there: refused for it.
@@ -878,7 +868,7 @@ TEST(TableImport, ExistingRecordFilesAreReplacedOnlyWithForce) {
     ProgramRun run = RunTable({"import", "tables", "--out", "out"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "drelmiks-table: out/DRELMIKS.WN2: exists; give --force to replace it; nothing was written\n");
-    EXPECT_EQ(Listing("out"), std::vector<std::string>{kProfileFileName});
+    EXPECT_EQ(SortedNames("out"), std::vector<std::string>{kProfileFileName});
 
     // With --force both are replaced, and nothing else is left in the folder.
     WriteFile("out/DRELMIKS.WN1", oldDaily);
@@ -888,14 +878,14 @@ TEST(TableImport, ExistingRecordFilesAreReplacedOnlyWithForce) {
     EXPECT_NE(run.out.find("\ncheck: no findings\n"), std::string::npos) << run.out;
     EXPECT_EQ(Difference(ReadFile("out/DRELMIKS.WN1"), Sample().daily), "");
     EXPECT_EQ(Difference(ReadFile("out/DRELMIKS.WN2"), Sample().profiles), "");
-    EXPECT_EQ(Listing("out"), both);
+    EXPECT_EQ(SortedNames("out"), both);
 
     // A refused table with --force leaves the replaced files and no temporary file either.
     WriteTables("bad", "daily.csv", Daily("0,1963-01-01,JAN,1000.0,,3.17,0,0.15,52.5,-12,,85,0,0,,,"));
     run = RunTable({"import", "bad", "--out", "out", "--force"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(Difference(ReadFile("out/DRELMIKS.WN1"), Sample().daily), "");
-    EXPECT_EQ(Listing("out"), both);
+    EXPECT_EQ(SortedNames("out"), both);
 }
 
 TEST(TableImport, TheLibrarysImportLeavesNoTemporaryFileAfterSuccessOrFailure) {
@@ -907,15 +897,15 @@ TEST(TableImport, TheLibrarysImportLeavesNoTemporaryFileAfterSuccessOrFailure) {
     std::string why;
     EXPECT_FALSE(table::ImportTables("bad", "out", true, result, why));
     EXPECT_EQ(why.rfind("profiles.csv, line 3, column 19 (moisture_240cm): ", 0), 0u) << why;
-    EXPECT_EQ(Listing("out"), (std::vector<std::string>{kDailyFileName, kProfileFileName}));
+    EXPECT_EQ(SortedNames("out"), (std::vector<std::string>{kDailyFileName, kProfileFileName}));
     EXPECT_EQ(ReadFile("out/DRELMIKS.WN1"), "old daily");
     EXPECT_FALSE(table::ImportTables("good", "out", false, result, why));
     EXPECT_EQ(ReadFile("out/DRELMIKS.WN2"), "old profiles");
-    EXPECT_EQ(Listing("out"), (std::vector<std::string>{kDailyFileName, kProfileFileName}));
+    EXPECT_EQ(SortedNames("out"), (std::vector<std::string>{kDailyFileName, kProfileFileName}));
     ASSERT_TRUE(table::ImportTables("good", "out", true, result, why)) << why;
     EXPECT_EQ(ReadFile("out/DRELMIKS.WN1").size(), 2u * kDailyRecordSize);
     EXPECT_EQ(ReadFile("out/DRELMIKS.WN2").size(), 2u * kProfileRecordSize);
-    EXPECT_EQ(Listing("out"), (std::vector<std::string>{kDailyFileName, kProfileFileName}));
+    EXPECT_EQ(SortedNames("out"), (std::vector<std::string>{kDailyFileName, kProfileFileName}));
 }
 
 }  // namespace
