@@ -3,8 +3,8 @@
 # the Frictionless JS library, pandas and LibreOffice Calc, the browser build in headless
 # Chromium and the Windows build under Wine. Each script installs what it needs; here it is
 # installed in two goes, which on a new machine is faster than five installs: the native
-# packages first, then the others while the native build compiles (unpacking packages keeps
-# about one core busy). The rest runs one part after the other: on two cores, the browser build,
+# packages first, then the others while the native build compiles and its tests run (unpacking
+# packages keeps about one core busy). The rest runs one part after the other: on two cores, the browser build,
 # the Windows build and the tables' checks side by side took longer than in turn.
 # The one native build, build/, also serves the browser and Windows builds.
 set -euo pipefail
@@ -35,8 +35,8 @@ joined() {
 bash scripts/deps.sh --for native
 beside installs bash scripts/deps.sh --for tables page web windows
 bash scripts/build.sh
-joined installs
 ctest --test-dir build --output-on-failure -j2
+joined installs
 bash scripts/test-tables.sh
 bash scripts/test-web.sh
 bash scripts/test-windows.sh
