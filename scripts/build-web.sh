@@ -16,7 +16,8 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DDRELMIKS_GLYPHS_CPP="$PWD/build/platform/screen/glyphs.cpp" \
-  -DDRELMIKS_SAMPLE_DIR="$PWD/build/data" -DDRELMIKS_ICON_TOOL="$PWD/build/drelmiks-icon" "$@" >/dev/null
+  -DDRELMIKS_SAMPLE_DIR="$PWD/build/data" -DDRELMIKS_ICON_TOOL="$PWD/build/drelmiks-icon" \
+  -DDRELMIKS_PLATE_TOOL="$PWD/build/drelmiks-plate" "$@" >/dev/null
 cmake --build build-web
 echo "The page is in build-web/; serve it with:"
 echo "  python3 -m http.server --bind 127.0.0.1 --directory build-web 8000"

@@ -42,10 +42,15 @@ const drelmiksPage = (() => {
     'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'F11', 'F12']);
 
   // What the page measured, read by the browser tests: when the first picture appeared (ms
-  // after navigation began), and for each key or press that changed the picture the time from
-  // its event to the picture being on the canvas; how often the run in progress has waited for
-  // a key; the exit status last shown; how many runs were started.
-  const measured = { firstPicture: null, keyToCanvas: [], keyWaits: 0, ended: null, runs: 0 };
+  // after navigation began: the first screen drawn at build time, where the page showed it) and
+  // when the program drew its own, and for each key or press that changed the picture the time
+  // from its event to the picture being on the canvas; how often the run in progress has waited
+  // for a key; the exit status last shown; how many runs were started.
+  const firstScreen = drelmiksLoad.firstScreen;
+  const measured = {
+    programPicture: null, keyToCanvas: [], keyWaits: 0, ended: null, runs: 0,
+    get firstPicture() { return firstScreen.shownAt ?? this.programPicture; },
+  };
 
   const keptNote = 'drelmiks-kept-files';  // localStorage: '1' while IndexedDB holds the reader's files
 
@@ -85,8 +90,8 @@ const drelmiksPage = (() => {
       present(rgba, width, height) {
         context.putImageData(new ImageData(rgba, width, height), 0, 0);
         const now = performance.now();
-        if (measured.firstPicture === null) {
-          measured.firstPicture = now;
+        if (measured.programPicture === null) {
+          measured.programPicture = now;
           document.dispatchEvent(new Event('drelmiks-first-picture'));
         }
         if (eventTime !== null) measured.keyToCanvas.push(now - eventTime);
@@ -266,6 +271,7 @@ const drelmiksPage = (() => {
     let compiled;
     try {
       [, compiled] = await programParts;
+      performance.mark('drelmiks-program-arrived');
     } catch (error) {
       dataNote.textContent = 'The program could not be loaded.';
       return;
@@ -286,13 +292,18 @@ const drelmiksPage = (() => {
       return;
     }
     if (ticket !== startTicket) return;  // a newer start came while the files were read
+    performance.mark('drelmiks-files-ready');
 
     // A run still waiting for a key is simply left behind: it gets no key any more.
     if (endBox.contains(document.activeElement)) document.activeElement.blur();
     endBox.hidden = true;
     if (errorBox.open) errorBox.close();
-    canvas.classList.add('closed');  // the new run has no window until it opens one
-    context.clearRect(0, 0, canvas.width, canvas.height);
+    // The new run has no window until it opens one; the first screen drawn at build time stays
+    // on show until the first run on the sample draws the same.
+    if (measured.runs > 0 || !firstScreen.wanted || useOwn) {
+      canvas.classList.add('closed');
+      context.clearRect(0, 0, canvas.width, canvas.height);
+    }
     words.textContent = '';
     address = '';
     const thisRun = makeRun();
@@ -313,7 +324,10 @@ const drelmiksPage = (() => {
       printErr: text => console.error(text),
       // The module compiled once serves every run.
       instantiateWasm(imports, receive) {
-        WebAssembly.instantiate(compiled, imports).then(instance => receive(instance, compiled));
+        WebAssembly.instantiate(compiled, imports).then(instance => {
+          performance.mark('drelmiks-instantiated');
+          receive(instance, compiled);
+        });
         return {};
       },
       onRuntimeInitialized() { performance.mark('drelmiks-module-ready'); },

@@ -8,6 +8,7 @@ option(DRELMIKS_WASM_TESTS "Build the worked-number tests for node too (GoogleTe
 set(DRELMIKS_GLYPHS_CPP "" CACHE FILEPATH "glyphs.cpp written by a natively built fontgen")
 set(DRELMIKS_SAMPLE_DIR "" CACHE PATH "folder holding the sample DRELMIKS.WN1 and DRELMIKS.WN2")
 set(DRELMIKS_ICON_TOOL "" CACHE FILEPATH "a natively built drelmiks-icon, which draws the page's icons")
+set(DRELMIKS_PLATE_TOOL "" CACHE FILEPATH "a natively built drelmiks-plate, which draws the program's first screen")
 if(NOT EXISTS "${DRELMIKS_GLYPHS_CPP}")
   message(FATAL_ERROR "The browser build needs -DDRELMIKS_GLYPHS_CPP=<glyphs.cpp written by a "
     "native fontgen>; scripts/build-web.sh makes one")
@@ -18,6 +19,10 @@ if(NOT EXISTS "${DRELMIKS_SAMPLE_DIR}/DRELMIKS.WN1" OR NOT EXISTS "${DRELMIKS_SA
 endif()
 if(NOT EXISTS "${DRELMIKS_ICON_TOOL}")
   message(FATAL_ERROR "The browser build needs -DDRELMIKS_ICON_TOOL=<a native drelmiks-icon>; "
+    "scripts/build-web.sh builds one")
+endif()
+if(NOT EXISTS "${DRELMIKS_PLATE_TOOL}")
+  message(FATAL_ERROR "The browser build needs -DDRELMIKS_PLATE_TOOL=<a native drelmiks-plate>; "
     "scripts/build-web.sh builds one")
 endif()
 
@@ -47,8 +52,18 @@ target_link_options(drelmiks PRIVATE
   "-sINCOMING_MODULE_JS_API=[print,printErr,instantiateWasm,onRuntimeInitialized,onExit,onAbort]"
   "SHELL:--extern-pre-js ${CMAKE_CURRENT_LIST_DIR}/compile_hint.js")
 set_property(TARGET drelmiks APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/compile_hint.js)
-# The page's style sheet and script go into index.html itself (inline_page.cmake); the helpers
-# it loads after the first picture stay files of their own.
+# The page's style sheet and script go into index.html itself (inline_page.cmake), and so does
+# the program's first screen on the sample data set as drelmiks-plate draws it, which the page
+# shows while the program loads; the helpers it loads after the first picture stay files of
+# their own.
+find_program(PYTHON3 python3 REQUIRED)  # emscripten's own tools run on it
+set(first_screen ${CMAKE_BINARY_DIR}/CMakeFiles/first-screen)
+add_custom_command(OUTPUT ${first_screen}.txt
+  COMMAND ${DRELMIKS_PLATE_TOOL} --data ${sample} --keys enter --out ${first_screen}
+  COMMAND ${PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/first_screen.py ${first_screen}-000.png ${first_screen}.txt
+  DEPENDS ${DRELMIKS_PLATE_TOOL} ${sample}/DRELMIKS.WN1 ${sample}/DRELMIKS.WN2
+    ${CMAKE_CURRENT_LIST_DIR}/first_screen.py
+  COMMENT "Drawing the program's first screen for the page" VERBATIM)
 set(page_files tables.js zip.js offline.js manifest.webmanifest)
 foreach(page_file ${page_files})
   configure_file(${CMAKE_CURRENT_LIST_DIR}/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)
@@ -58,8 +73,9 @@ list(TRANSFORM page_parts PREPEND ${CMAKE_CURRENT_LIST_DIR}/ OUTPUT_VARIABLE pag
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html
   COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${CMAKE_CURRENT_LIST_DIR}/index.html
     -DSTYLE=${CMAKE_CURRENT_LIST_DIR}/page.css -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/page.js
+    -DFIRST_SCREEN=${first_screen}.txt
     -DOUT=${CMAKE_BINARY_DIR}/index.html -P ${CMAKE_CURRENT_LIST_DIR}/inline_page.cmake
-  DEPENDS ${page_part_sources} ${CMAKE_CURRENT_LIST_DIR}/inline_page.cmake
+  DEPENDS ${page_part_sources} ${first_screen}.txt ${CMAKE_CURRENT_LIST_DIR}/inline_page.cmake
   COMMENT "Writing the page with its style sheet and script" VERBATIM)
 
 # The sample data set in its smallest form, a gzipped tar, which the page unpacks as it arrives.

@@ -27,18 +27,21 @@ function median(values) {
 const ms = value => `${value.toFixed(2)} ms`;
 const load = () => os.loadavg().map(value => value.toFixed(2)).join(' ');
 
-// The page's first picture and where its start went: ms after navigation of the HTML's arrival,
-// of each of the page's marks and of each file's arrival before the first picture.
+// The page's first picture (the first screen drawn at build time, where the page shows it), the
+// program's own and where the start went: ms after navigation of the HTML's arrival, of each of
+// the page's marks and of each file's arrival before the program's picture.
 async function pageStart(page) {
   await waitForKeyWaits(page, 1);
   return page.evaluate(() => {
-    const first = drelmiksPage.measured.firstPicture;
+    const { firstPicture: first, programPicture: own } = drelmiksPage.measured;
     const steps = { 'index.html arrived': performance.getEntriesByType('navigation')[0].responseEnd };
-    for (const mark of performance.getEntriesByType('mark')) if (mark.startTime <= first) steps[mark.name] = mark.startTime;
+    for (const mark of performance.getEntriesByType('mark')) if (mark.startTime <= own) steps[mark.name] = mark.startTime;
     for (const file of performance.getEntriesByType('resource')) {
-      if (file.responseEnd <= first) steps[`${file.name.replace(/^.*\//, '')} arrived`] = file.responseEnd;
+      if (file.responseEnd <= own) steps[`${file.name.replace(/^.*\//, '')} arrived`] = file.responseEnd;
     }
-    return { first, steps };
+    steps['first picture'] = first;
+    steps["the program's own first picture"] = own;
+    return { first, own, steps };
   });
 }
 
@@ -73,6 +76,9 @@ function printStarts(what, pageLoads, floorLoads) {
   console.log(`first picture ${what}, medians of ${pageLoads.length} alternating loads: ` +
     `page ${ms(pageMedian)} (${range(pageLoads)}), floor ${ms(floorMedian)} (${range(floorLoads)}), ` +
     `ratio ${(pageMedian / floorMedian).toFixed(2)}`);
+  const ownMedian = median(pageLoads.map(loaded => loaded.own));
+  console.log(`  the program's own first picture ${what}: median ${ms(ownMedian)}, ` +
+    `${(ownMedian / floorMedian).toFixed(2)} times the floor's first picture`);
   const names = [...new Set(pageLoads.flatMap(loaded => Object.keys(loaded.steps)))];
   const steps = names.map(name => [name, median(pageLoads.map(loaded => loaded.steps[name] ?? NaN).filter(Number.isFinite))]);
   steps.sort((a, b) => a[1] - b[1]);

@@ -585,6 +585,51 @@ test('the live region says what the screen shows after the language choice and a
   await page.close();
 });
 
+// The page's first screen, drawn at build time, while the program's script is held back: on the
+// sample without a link it is the program's first picture, which the run then draws the same;
+// with a link (whose plate the run shows first) or with files of the reader's kept (which may
+// show anything) the canvas stays empty until the run draws.
+for (const { what, hash, kept, shown } of [
+  { what: 'on the sample', hash: '', kept: false, shown: true },
+  { what: 'with a link to a plate', hash: '#lang=en&day=1967-03-01', kept: false, shown: false },
+  { what: "with the reader's files kept", hash: '', kept: true, shown: false },
+]) {
+  test(`the first screen before the program has loaded, ${what}`, async () => {
+    const [languageScreen] = headlessPictures('first-screen', ['enter'], sampleDir);
+    const context = await freshContext();
+    const page = await context.newPage();
+    if (kept) await page.evaluateOnNewDocument(() => localStorage.setItem('drelmiks-kept-files', '1'));
+    let release;
+    const held = new Promise(resolve => { release = resolve; });
+    await page.setRequestInterception(true);
+    page.on('request', async request => {
+      if (request.url().endsWith('/drelmiks.js')) await held;
+      request.continue();
+    });
+    const navigation = page.goto(server.url + hash);
+    await page.waitForFunction(() => typeof drelmiksPage === 'object', { timeout: 20000 });
+    assert.equal(await page.evaluate(() => typeof createDrelmiks), 'undefined', 'the program is not loaded yet');
+    if (shown) {
+      await assertCanvasIs(page, languageScreen, 'the first screen drawn at build time');
+    } else {
+      const pixels = await canvasPixels(page);
+      assert.ok(pixels.every(byte => byte === 0), 'the canvas is empty');
+    }
+    release();
+    await navigation;
+    await waitForKeyWaits(page, 1);
+    const { firstPicture, programPicture } = await page.evaluate(() =>
+      ({ firstPicture: drelmiksPage.measured.firstPicture, programPicture: drelmiksPage.measured.programPicture }));
+    if (shown) {
+      await assertCanvasIs(page, languageScreen, "the program's own first picture");
+      assert.ok(firstPicture < programPicture, 'the first screen came before the program drew');
+    } else {
+      assert.equal(firstPicture, programPicture);
+    }
+    await page.close();
+  });
+}
+
 // --- Links to a plate ---------------------------------------------------------------------------
 
 test('a link opens its plate as drelmiks-plate --at draws it, and Link to this plate gives it back', async () => {
