@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-clang/, the tree of the sanitizer suite
 # (scripts/sanitize.sh), and runs each for a bounded time (FUZZ_SECONDS, default 45) from the
-# seed corpus in fuzz/corpus/, as many at once as there are cores: each fuzzer is one process.
-# Any crash fails the run.
+# seed corpus in fuzz/corpus/, all at once: each fuzzer is one process, and the time is wall-clock
+# time, so on fewer cores than fuzzers each gets its share of them for that time rather than a
+# turn after another. Any crash fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -39,15 +40,9 @@ finish() {
   fi
 }
 
-order=()
 for target in "${targets[@]}"; do
-  if [ ${#running[@]} -ge "$(nproc)" ]; then
-    finish "${order[0]}"
-    order=("${order[@]:1}")
-  fi
   fuzz "$target" &
   running[$target]=$!
-  order+=("$target")
 done
-for target in "${order[@]}"; do finish "$target"; done
+for target in "${targets[@]}"; do finish "$target"; done
 exit "$failed"

@@ -69,6 +69,18 @@ async function assertCanvasIs(page, picture, what) {
   assert.equal(difference, '', `${what}: the canvas differs from the headless picture`);
 }
 
+// Holds the program's script (drelmiks.js) back from `page` until the returned function is called.
+async function holdProgramScript(page) {
+  let release;
+  const held = new Promise(resolve => { release = resolve; });
+  await page.setRequestInterception(true);
+  page.on('request', async request => {
+    if (request.url().endsWith('/drelmiks.js')) await held;
+    request.continue();
+  });
+  return release;
+}
+
 async function endText(page) {
   await page.waitForFunction(() => drelmiksPage.measured.ended !== null, { timeout: 20000 });
   return page.$eval('#end-text', element => element.textContent);
@@ -288,13 +300,7 @@ test('files chosen before the program has loaded wait for it', async () => {
   const errors = [];
   page.on('pageerror', error => errors.push(String(error)));
   // The program's script is held back until the files are chosen.
-  let release;
-  const held = new Promise(resolve => { release = resolve; });
-  await page.setRequestInterception(true);
-  page.on('request', async request => {
-    if (request.url().endsWith('/drelmiks.js')) await held;
-    request.continue();
-  });
+  const release = await holdProgramScript(page);
   // The page's script runs before the program's, which is held back.
   const navigation = page.goto(server.url);
   const input = await page.waitForSelector('#files');
@@ -599,13 +605,7 @@ for (const { what, hash, kept, shown } of [
     const context = await freshContext();
     const page = await context.newPage();
     if (kept) await page.evaluateOnNewDocument(() => localStorage.setItem('drelmiks-kept-files', '1'));
-    let release;
-    const held = new Promise(resolve => { release = resolve; });
-    await page.setRequestInterception(true);
-    page.on('request', async request => {
-      if (request.url().endsWith('/drelmiks.js')) await held;
-      request.continue();
-    });
+    const release = await holdProgramScript(page);
     const navigation = page.goto(server.url + hash);
     await page.waitForFunction(() => typeof drelmiksPage === 'object', { timeout: 20000 });
     assert.equal(await page.evaluate(() => typeof createDrelmiks), 'undefined', 'the program is not loaded yet');
