@@ -7,10 +7,11 @@ if(TARGET test_tools)
 endif()
 
 # drelmiks-table's import and export with each file-system call they make failing in turn, and
-# killed at each, through strace; it skips itself without strace.
+# killed at each, through strace; it skips itself without strace. It is one long process, so its
+# cost puts it among the first that CTest starts, not alone at the end of a parallel run.
 add_test(NAME ReplacementFaults.EveryFailingOrKilledCallLeavesTheOldOrTheNewFiles
   COMMAND ${TEST_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/table/replacement_faults.py
           $<TARGET_FILE:drelmiks-table> $<TARGET_FILE:drelmiks-check> ${CMAKE_BINARY_DIR}/data
           ${CMAKE_BINARY_DIR}/test-output/replacement-faults)
 set_tests_properties(ReplacementFaults.EveryFailingOrKilledCallLeavesTheOldOrTheNewFiles
-  PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+  PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 COST 300)
