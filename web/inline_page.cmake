@@ -1,7 +1,8 @@
 # Writes the page (cmake -P): TEMPLATE (index.html) with its style sheet STYLE and its script
 # SCRIPT written into it in place of the links to them, and the text of FIRST_SCREEN (the
-# program's first screen as web/first_screen.py writes it) in place of FIRST-SCREEN, so that the first picture waits for no further file (from
-# the offline cache each file is a trip through the service worker).
+# program's first screen as web/first_screen.py writes it) in place of 'FIRST-SCREEN', so that
+# the first picture waits for no further file (from the offline cache each file is a trip
+# through the service worker).
 file(READ "${TEMPLATE}" page)
 file(READ "${STYLE}" style)
 file(READ "${SCRIPT}" script)

@@ -52,7 +52,7 @@ const drelmiksPage = (() => {
     get firstPicture() { return firstScreen.shownAt ?? this.programPicture; },
   };
 
-  const keptNote = 'drelmiks-kept-files';  // localStorage: '1' while IndexedDB holds the reader's files
+  const keptNote = drelmiksLoad.keptNote;  // localStorage: '1' while IndexedDB holds the reader's files
 
   let ownFiles = {};    // the reader's files by name (Blobs), complete or not
   let runsOwn = false;  // whether the run in progress reads the reader's files
