@@ -5,14 +5,14 @@
 # - else the packages named on the command line.
 # The sets:
 #   viewer   what the viewer alone needs (scripts/viewer-packages.txt, one package a line)
-#   native   the viewer, the tools, tests, benchmarks and the sanitizer and fuzzing builds, and
-#            dpkg-dev for Debian's build flags
+#   native   the viewer, the tools, tests and benchmarks, and dpkg-dev for Debian's build flags
+#   clang    the sanitizer and fuzzing builds: clang and its sanitizer runtimes
 #   tables   the readers of the exported tables: LibreOffice Calc, pandas, npm
 #   page     the page's tests: Chromium, npm
 #   web      the browser build: emscripten
 #   windows  the Windows build, its tests under Wine, its zip and MSI
 #   package  the Debian package's build and checks
-#   tests    all that the README's test command needs (native tables page web windows)
+#   tests    all that the README's test command needs (native clang tables page web windows)
 # npm is left out where an npm command exists already (a node of another origin).
 # Usage: scripts/deps.sh [--for SET... | package ...]
 set -euo pipefail
@@ -20,7 +20,8 @@ mapfile -t viewer < "$(dirname "$0")/viewer-packages.txt"
 declare -A sets=(
   [viewer]="${viewer[*]}"
   [native]="${viewer[*]} libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev xvfb xfonts-base
-    python3-xlib clang libclang-rt-14-dev strace nlohmann-json3-dev dpkg-dev"
+    python3-xlib strace nlohmann-json3-dev dpkg-dev"
+  [clang]="clang libclang-rt-14-dev"
   [tables]="libreoffice-calc-nogui python3-pandas npm"
   [page]="chromium npm"
   [web]="emscripten"
@@ -28,7 +29,7 @@ declare -A sets=(
   [package]="${viewer[*]} libpng-dev zlib1g-dev nlohmann-json3-dev dpkg-dev lintian
     desktop-file-utils file"
 )
-sets[tests]="${sets[native]} ${sets[tables]} ${sets[page]} ${sets[web]} ${sets[windows]}"
+sets[tests]="${sets[native]} ${sets[clang]} ${sets[tables]} ${sets[page]} ${sets[web]} ${sets[windows]}"
 
 packages=()
 if [ "${1:-}" = --for ]; then

@@ -6,7 +6,7 @@
 # turn after another. Any crash fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+bash scripts/deps.sh --for native clang
 seconds=${FUZZ_SECONDS:-45}
 targets=(fuzz_fields fuzz_run fuzz_table_import)
 source scripts/clang_tree.sh
