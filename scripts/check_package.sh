@@ -45,7 +45,7 @@ in_root 'for f in DRELMIKS.WN1 DRELMIKS.WN2; do cmp /usr/share/drelmiks/data/$f 
 phase "The installed viewer under Xvfb, started as its desktop entry says"
 # Only what the check itself needs: the package brings everything the viewer needs.
 in_root 'apt-get install -y -qq --no-install-recommends xvfb xauth python3-xlib >/dev/null'
-cp tests/window/*.py "$root/check/"
+cp tests/window/*.py tests/support/png_file.py "$root/check/"  # the window cases and the PNG reader they use
 in_root 'python3 /check/window_cases.py deb.installed --desktop-entry /usr/share/applications/drelmiks.desktop --out /check/output'
 
 phase "Done: the package installs in a fresh Debian 12, its tables tool round-trips the data and its viewer shows the first screen"

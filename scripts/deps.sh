@@ -7,7 +7,8 @@
 #   viewer   what the viewer alone needs (scripts/viewer-packages.txt, one package a line)
 #   native   the viewer, the tools, tests and benchmarks, and dpkg-dev for Debian's build flags
 #   clang    the sanitizer and fuzzing builds: clang and its sanitizer runtimes
-#   tables   the readers of the exported tables: LibreOffice Calc, pandas, npm
+#   tables   the readers of the exported tables: LibreOffice Calc, pandas, npm; xmllint and
+#            rsvg-convert for the overview's picture
 #   page     the page's tests: Chromium, npm
 #   web      the browser build: emscripten
 #   windows  the Windows build, its tests under Wine, its zip and MSI
@@ -22,7 +23,7 @@ declare -A sets=(
   [native]="${viewer[*]} libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev xvfb xfonts-base
     python3-xlib strace nlohmann-json3-dev dpkg-dev"
   [clang]="clang libclang-rt-14-dev"
-  [tables]="libreoffice-calc-nogui python3-pandas npm"
+  [tables]="libreoffice-calc-nogui python3-pandas npm libxml2-utils librsvg2-bin"
   [page]="chromium npm"
   [web]="emscripten"
   [windows]="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 zip wixl msitools icoutils"

@@ -5,7 +5,9 @@
 # tables back byte for byte, and imported back byte for byte; every value a real field can spell,
 # the same way; a value changed in Calc's CSV that the import must refuse with its line and
 # column; then the tables written again by pandas, with a byte order mark, quoted cells, CR LF and
-# no last line end, imported back byte for byte. Installs what it needs: LibreOffice Calc, pandas,
+# no last line end, imported back byte for byte. The overview of drelmiks-plate is checked
+# against pandas's monthly sums of the same tables, with xmllint and rsvg-convert. Installs what
+# it needs: LibreOffice Calc, pandas, xmllint, rsvg-convert,
 # npm (where there is none) and the locked npm packages of tests/tools/table/readers. Uses build/drelmiks-table
 # and build/data (scripts/build.sh makes them).
 set -euo pipefail
@@ -13,7 +15,8 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 bash scripts/deps.sh --for tables
-[ -x build/drelmiks-table ] && [ -f build/data/DRELMIKS.WN1 ] || bash scripts/build.sh drelmiks-table sample-data
+[ -x build/drelmiks-table ] && [ -x build/drelmiks-plate ] && [ -f build/data/DRELMIKS.WN1 ] ||
+  bash scripts/build.sh drelmiks-table drelmiks-plate sample-data
 table=$root/build/drelmiks-table
 
 work=$(mktemp -d /tmp/drelmiks-tables.XXXXXX)
@@ -89,6 +92,9 @@ for set in sample garbled; do
   check "$set: Frictionless JS reads the package (validate.js)" node tests/tools/table/readers/validate.js "$tables"
   check "$set: pandas reads the tables as the schema says (read_with_pandas.py)" \
     /usr/bin/python3 tests/tools/table/readers/read_with_pandas.py "$tables" --data "$data"
+  check "$set: the overview's months as pandas sums them, as XML and rendered (overview_check.py)" \
+    /usr/bin/python3 tests/tools/plate/overview_check.py --plate "$root/build/drelmiks-plate" --data "$data" \
+    --tables "$tables" --work "$work/$set/overview"
 
   calc_resave "$work/$set/calc" "$tables/daily.csv" "$tables/profiles.csv"
   for f in daily.csv profiles.csv; do

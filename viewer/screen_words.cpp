@@ -97,3 +97,7 @@ std::string ScreenWords(const ProgramState& state) {
     }
     return {};
 }
+
+std::string_view MonthName(int16_t language, int month) {
+    return kMonths[std::size_t(language - 1)][std::size_t(month - 1)];
+}

@@ -4,8 +4,12 @@
 // highlighted language; a plate names its lysimeter, its tube or the mean, the correction, its
 // first and last day and the highlighted command.
 #include <string>
+#include <string_view>
 
 #include "ProgramState.h"
 
 // One or two sentences in UTF-8; empty while no bar waits for a key.
 std::string ScreenWords(const ProgramState& state);
+
+// The name of a month (1 to 12) in a language (1 Dutch, 2 English, 3 German), UTF-8.
+std::string_view MonthName(int16_t language, int month);

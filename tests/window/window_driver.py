@@ -22,6 +22,9 @@ import tempfile
 import time
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import png_file  # noqa: E402  (tests/support)
+
 SKIP = 77  # the exit status CTest reads as "skipped"
 CAPTION = "Morvenbek data presentation"
 WIDTH, HEIGHT = 640, 480
@@ -622,46 +625,13 @@ def check_outside_black(shot, width, height, left, top, scale, name):
 def read_png(path):
     """The picture of a non-interlaced 640 x 480 PNG (8-bit RGB, or a palette at 8 or 4 bits a
     pixel) as RGB bytes, row by row."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if not data.startswith(b"\x89PNG\r\n\x1a\n"):
-        raise Failure(f"{path} is no PNG file")
-    at, header, palette, compressed = 8, None, None, b""
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        at += 12 + length
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"PLTE":
-            palette = body
-        elif kind == b"IDAT":
-            compressed += body
-    width, height, depth, colour, _, _, interlace = header
+    try:
+        width, height, depth, colour, interlace, palette, rows = png_file.read_png(path)
+    except ValueError as error:
+        raise Failure(str(error))
     if ((width, height) != (WIDTH, HEIGHT) or interlace != 0
             or (colour, depth) not in ((2, 8), (3, 8), (3, 4))):
         raise Failure(f"{path}: {width} x {height}, depth {depth}, colour type {colour}: not expected")
-    step = 3 if colour == 2 else 1  # bytes a pixel, at least one for the filters
-    raw = zlib.decompress(compressed)
-    stride = (width * step * depth + 7) // 8
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            left = line[i - step] if i >= step else 0
-            up, corner = previous[i], previous[i - step] if i >= step else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 0xFF
-            elif kind == 2:
-                line[i] = (line[i] + up) & 0xFF
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 0xFF
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 0xFF
-        rows.append(bytes(line))
-        previous = line
     pixels = b"".join(rows)
     if colour == 2:
         return pixels

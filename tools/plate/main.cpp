@@ -1,17 +1,22 @@
 // drelmiks-plate: plates of the lysimeter viewer as PNG pictures (and their days as CSV), drawn
 // by the viewer's own code without a window.
 #include <cstdint>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 
+#include "data_file.h"
 #include "days_csv.h"
 #include "fields.h"
+#include "file_closer.h"
 #include "native_path.h"
 #include "options.h"
+#include "overview_svg.h"
 #include "plate_session.h"
 #include "program_start.h"
 #include "runerror.h"
@@ -88,6 +93,23 @@ std::optional<int32_t> DayOption(const std::string& name, const std::string& tex
     return record;
 }
 
+// The overview of the whole record as SVG, from the files in the working directory.
+int ExportOverview(const PlateOptions& o, const std::string& path) {
+    std::string problem;
+    const std::unique_ptr<DataFile> daily = DataFile::Open(fields::kDailyFileName, problem);
+    if (!daily) return Fail(problem);
+    const std::unique_ptr<DataFile> profiles = DataFile::Open(fields::kProfileFileName, problem);
+    if (!profiles) return Fail(problem);
+    const records::Overview overview = records::ComputeOverview(*daily, *profiles);
+    if (overview.unreadFile) return Fail(std::string(overview.unreadFile) + ": " + overview.readProblem);
+    const std::string svg = OverviewSvg(overview, o.language, o.lysimeter);
+    std::unique_ptr<std::FILE, FileCloser> out(OpenFile(PathFromUtf8(path), "wb"));
+    if (!out) return Fail(path + ": " + std::strerror(errno));
+    if (std::fwrite(svg.data(), 1, svg.size(), out.get()) != svg.size() || std::fclose(out.release()) != 0)
+        return Fail(path + ": " + std::strerror(errno));
+    return 0;
+}
+
 int ExportPlates(const PlateOptions& o, const std::string& prefix) {
     PlateSession session(o.language);
     PngWriter png;
@@ -123,12 +145,13 @@ int main(int argc, char** argv) {
     const auto start = ReadProgramOptions<PlateOptions>(PlateTexts(), ProgramArguments(argc, argv), ParseOptions, TellOnStandardStreams);
     if (const int* status = std::get_if<int>(&start)) return *status;
     const PlateOptions& options = std::get<PlateOptions>(start);
-    const std::string prefix = Utf8FromPath(std::filesystem::absolute(PathFromUtf8(options.out)));
+    const std::string prefix = Utf8FromPath(std::filesystem::absolute(PathFromUtf8(options.overview.value_or(options.out))));
     std::string why;
     if (!EnterDataDirectory(options.dataDir, why)) return RefuseCommandLine(PlateTexts(), why, TellOnStandardStreams);
     // The viewer sounds its signal on standard output; it has no place in a picture.
     if (!std::freopen(kNullDevice, "w", stdout)) return Fail("cannot redirect standard output");
 
+    if (options.overview) return ExportOverview(options, prefix);
     if (options.keys) return ExportKeyRun(options, prefix);
     if (options.at) return ExportLinkRun(options, prefix);
     try {

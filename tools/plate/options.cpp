@@ -53,6 +53,10 @@ std::string UsageText() {
            "  --out PREFIX        output name: PREFIX.png, or PREFIX-NNN.png for several\n"
            "                      pictures (default: plate)\n"
            "  --csv               beside each plate PNG, the plate's days as PREFIX.csv\n"
+           "  --overview FILE     the whole record month by month as an SVG picture: the\n"
+           "                      precipitation, and the drain, free water, sampling days\n"
+           "                      and days that do not read of --lysimeter; takes --data,\n"
+           "                      --lang and --lysimeter only\n"
            "  --help              this text\n"
            "  --version           the program's version\n";
 }
@@ -92,7 +96,7 @@ std::optional<PlateOptions> ParseOptions(const std::vector<std::string>& args, s
     static constexpr OptionRule kRules[] = {
         kDataOption,      {"--lang", true},  {"--lysimeter", true}, {"--tube", true}, {"--cor", false},
         {"--day", true},  {"--to", true},    {"--keys", true},      {"--out", true},  {"--csv", false},
-        {"--at", true}};
+        {"--at", true},   {"--overview", true}};
     const auto line = ReadCommandLine(args, kRules, 0, why);
     if (!line) return std::nullopt;
     PlateOptions o;
@@ -158,6 +162,19 @@ std::optional<PlateOptions> ParseOptions(const std::vector<std::string>& args, s
         for (const char* other : {"--lang", "--lysimeter", "--tube", "--cor", "--day", "--to", "--keys", "--csv"}) {
             if (line->has(other)) {
                 why = std::string("--at takes the plate from its address; it takes no ") + other;
+                return std::nullopt;
+            }
+        }
+    }
+    if (const std::string* v = line->value("--overview")) {
+        if (v->empty()) {
+            why = "--overview needs a file name, not an empty one";
+            return std::nullopt;
+        }
+        o.overview = *v;
+        for (const char* other : {"--tube", "--cor", "--day", "--to", "--keys", "--csv", "--at", "--out"}) {
+            if (line->has(other)) {
+                why = std::string("--overview draws the whole record; it takes no ") + other;
                 return std::nullopt;
             }
         }

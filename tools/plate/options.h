@@ -21,6 +21,7 @@ struct PlateOptions {
     std::optional<PlateLink> at;  // run the program following this link instead
     std::string out = "plate";
     bool csv = false;
+    std::optional<std::string> overview;  // write the overview of the whole record as SVG here
     bool help = false;
     bool version = false;
 };

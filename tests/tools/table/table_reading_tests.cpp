@@ -37,6 +37,8 @@ using testing_support::SortedNames;
 using testing_support::ScopedWorkDir;
 using testing_support::WriteFile;
 
+using tool_tests::kDailyHeader;
+using tool_tests::kProfileHeader;
 using tool_tests::ProgramRun;
 using tool_tests::Sample;
 
@@ -148,18 +150,10 @@ TEST(TableReading, TablesWrittenAsPandasAndRWriteThemImportAsTheSameRecords) {
 // ---- Refused forms, and their messages -----------------------------------------------------
 
 // The hand-written tables of two days and two profile records, as the export writes them.
-const std::string kDailyHeader =
-    "record,date,month_label,precipitation_mm,precipitation_code,drain_mm_l1,drain_mm_l2,drain_mm_l3,drain_mm_l4,"
-    "free_water_cm_l1,free_water_cm_l2,free_water_cm_l3,free_water_cm_l4,"
-    "profile_record_l1,profile_record_l2,profile_record_l3,profile_record_l4\n";
-const std::string kDaily = kDailyHeader +
+const std::string kDaily = kDailyHeader + "\n" +
                            "0,1963-01-01,JAN,1.2,,3.17,0,0.15,52.5,-12,,85,0,0,,,\n"
                            "1,1963-01-02,,0,5,0,0,0,0,,,,,,1,,\n";
-const std::string kProfileHeader =
-    "record,sampling_date,lysimeter,tube,moisture_0cm,moisture_20cm,moisture_30cm,moisture_40cm,moisture_60cm,"
-    "moisture_90cm,moisture_120cm,moisture_150cm,moisture_170cm,moisture_190cm,moisture_200cm,moisture_210cm,"
-    "moisture_220cm,moisture_230cm,moisture_240cm\n";
-const std::string kProfiles = kProfileHeader +
+const std::string kProfiles = kProfileHeader + "\n" +
                               "0,1963-01-02,1,A,312,298,,300,301,302,303,304,305,306,307,308,309,310,311\n"
                               "1,,,,,,,,,,,,,,,,,,\n";
 
@@ -182,7 +176,7 @@ std::string SampleDailyWith(int line, int cell, const std::string& text) {
 
 // One case: the folder of tables is made by `make`; the import must be refused with a message
 // that begins `message`.
-struct Refusal {
+struct ImportRefusal {
     const char* name;
     std::function<void()> make;
     std::string message;
@@ -213,8 +207,8 @@ std::function<void()> Special(const std::string& name, bool fifo) {
 
 const std::string kTrailing = R"({"resources": [{"path": "daily.csv", "recordFile": {"trailingBytes": "ab")";
 
-const std::vector<Refusal>& Refusals() {
-    static const std::vector<Refusal> cases = {
+const std::vector<ImportRefusal>& ImportRefusals() {
+    static const std::vector<ImportRefusal> cases = {
         {"QuoteOpenedAndNeverClosedFarFromTheEndOfTheFile",
          [] { Tables("daily.csv", SampleDailyWith(14, 6, "\"0.5,0,0"))(); },
          "daily.csv, line 14, column 6 (drain_mm_l1): a quoted cell that begins on line 14 is not closed before the "
@@ -224,26 +218,26 @@ const std::vector<Refusal>& Refusals() {
          "daily.csv, line 14, column 6 (drain_mm_l1): a quoted cell that begins on line 14 is closed on line 15 with "
          "text after its closing quote; is a quote left open?"},
         {"TextAfterAClosingQuote",
-         Tables("daily.csv", kDailyHeader + "0,1963-01-01,\"JAN\"x,1.2,,3.17,0,0.15,52.5,-12,,85,0,0,,,\n"),
+         Tables("daily.csv", kDailyHeader + "\n" + "0,1963-01-01,\"JAN\"x,1.2,,3.17,0,0.15,52.5,-12,,85,0,0,,,\n"),
          "daily.csv, line 2, column 3 (month_label): a closing quote must end its cell; found text after it"},
         {"QuoteInsideAnUnquotedCell",
-         Tables("daily.csv", kDailyHeader + "0,1963-01-01,JA\"N,1.2,,3.17,0,0.15,52.5,-12,,85,0,0,,,\n"),
+         Tables("daily.csv", kDailyHeader + "\n" + "0,1963-01-01,JA\"N,1.2,,3.17,0,0.15,52.5,-12,,85,0,0,,,\n"),
          "daily.csv, line 2, column 3 (month_label): a quote inside a cell that does not begin with one"},
         {"QuoteInsideAnUnquotedCellAfterAByteOrderMark",
          Tables("daily.csv", "\xEF\xBB\xBFrecord,da\"te\n"),
          "daily.csv, line 1, column 2 (date): a quote inside a cell that does not begin with one"},
         {"RowLongerThanAnyOfTheTables",
-         Tables("profiles.csv", kProfileHeader + std::string(70000, '1') + "\n"),
+         Tables("profiles.csv", kProfileHeader + "\n" + std::string(70000, '1') + "\n"),
          "profiles.csv, line 2: a row longer than 65536 bytes; no row of these tables is"},
         {"NaInAPrecipitationCode",
-         Tables("daily.csv", kDailyHeader + "0,1963-01-01,JAN,1.2,NA,3.17,0,0.15,52.5,-12,,85,0,0,,,\n"),
+         Tables("daily.csv", kDailyHeader + "\n" + "0,1963-01-01,JAN,1.2,NA,3.17,0,0.15,52.5,-12,,85,0,0,,,\n"),
          "daily.csv, line 2, column 5 (precipitation_code): expected one Windows-1252 character, or an empty cell "
          "for a blank; found \"NA\" (R's word for a missing value: write.csv(..., na = \"\") leaves the cell empty)"},
         {"NaInASamplingDate",
-         Tables("profiles.csv", kProfileHeader + "0,NA,1,A,312,298,,300,301,302,303,304,305,306,307,308,309,310,311\n"),
+         Tables("profiles.csv", kProfileHeader + "\n" + "0,NA,1,A,312,298,,300,301,302,303,304,305,306,307,308,309,310,311\n"),
          "profiles.csv, line 2, column 2 (sampling_date): expected a date such as 1967-01-02; found \"NA\" (R's"},
         {"QuotedNaInANumberColumn",
-         Tables("daily.csv", kDailyHeader + "0,1963-01-01,JAN,\"NA\",,3.17,0,0.15,52.5,-12,,85,0,0,,,\n"),
+         Tables("daily.csv", kDailyHeader + "\n" + "0,1963-01-01,JAN,\"NA\",,3.17,0,0.15,52.5,-12,,85,0,0,,,\n"),
          "daily.csv, line 2, column 4 (precipitation_mm): expected a number of mm"},
         {"FolderNamedDailyCsv", Special("daily.csv", false), "tables/daily.csv: is a folder, not a file"},
         {"FolderNamedDatapackageJson", Special("datapackage.json", false),
@@ -284,7 +278,7 @@ ProgramRun RunImport(const std::string& out) {
 // A FIFO is never waited on, and nothing is made before every input has been opened: neither
 // the output folder nor a staged file beside existing record files.
 TEST(TableReading, EveryRefusedFormNamesItsPlaceAndNothingIsMade) {
-    for (const Refusal& c : Refusals()) {
+    for (const ImportRefusal& c : ImportRefusals()) {
         SCOPED_TRACE(c.name);
         ScopedWorkDir dir;
         c.make();

@@ -37,6 +37,8 @@ using testing_support::SortedNames;
 using testing_support::ScopedWorkDir;
 using testing_support::WriteFile;
 
+using tool_tests::kDailyHeader;
+using tool_tests::kProfileHeader;
 using tool_tests::ProgramRun;
 using tool_tests::Sample;
 
@@ -550,16 +552,8 @@ TEST(TableImport, TellsTheRecordCountsTheExportWroteBesideTheRowsItRead) {
 
 // ---- Tables the import refuses ------------------------------------------------------------
 
-const std::string kDailyHeader =
-    "record,date,month_label,precipitation_mm,precipitation_code,drain_mm_l1,drain_mm_l2,drain_mm_l3,drain_mm_l4,"
-    "free_water_cm_l1,free_water_cm_l2,free_water_cm_l3,free_water_cm_l4,"
-    "profile_record_l1,profile_record_l2,profile_record_l3,profile_record_l4";
 const std::string kDaily0 = "0,1963-01-01,JAN,1.2,,3.17,0,0.15,52.5,-12,,85,0,0,,,";
 const std::string kDaily1 = "1,1963-01-02,,0,5,0,0,0,0,,,,,,1,,";
-const std::string kProfileHeader =
-    "record,sampling_date,lysimeter,tube,moisture_0cm,moisture_20cm,moisture_30cm,moisture_40cm,moisture_60cm,"
-    "moisture_90cm,moisture_120cm,moisture_150cm,moisture_170cm,moisture_190cm,moisture_200cm,moisture_210cm,"
-    "moisture_220cm,moisture_230cm,moisture_240cm";
 const std::string kProfile0 = "0,1963-01-02,1,A,312,298,,300,301,302,303,304,305,306,307,308,309,310,311";
 const std::string kProfile1 = "1,,,,,,,,,,,,,,,,,,";
 
