@@ -14,4 +14,4 @@ ctest --test-dir build-web --output-on-failure -j2
 
 cd tests/web
 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts
-node --test page.test.js offline.test.js
+node --test page.test.js overview.test.js offline.test.js

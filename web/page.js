@@ -60,6 +60,8 @@ const drelmiksPage = (() => {
   let runFiles = {};    // the files of the run in progress: { name: { bytes, mode } }
   let address = '';     // the link to what the screen shows, from the program
   let startTicket = 0;  // the newest request to start a run; older ones give way
+  let runData = [];     // what the run in progress reads: the sample, or the reader's Blobs
+  let dataVersion = 0;  // counts the changes of runData
 
   function showMessage(text) { notice.textContent = text; }
 
@@ -106,7 +108,9 @@ const drelmiksPage = (() => {
       describe(text, where) {
         // The live region is told only of a change, so that a reader hears each screen once.
         if (words.textContent !== text) words.textContent = text;
+        if (address === where) return;
         address = where;
+        document.dispatchEvent(new Event('drelmiks-shown'));  // the overview follows the plate
       },
       address() { return location.hash.replace(/^#/, ''); },
       addressProblems(text) { showMessage(`Parts of the link were left out:\n${text}`); },
@@ -309,6 +313,11 @@ const drelmiksPage = (() => {
     const thisRun = makeRun();
     run = thisRun;
     runsOwn = useOwn;
+    const data = useOwn ? fileNames.map(name => ownFiles[name]) : [sampleFiles];
+    if (data.length !== runData.length || data.some((part, i) => part !== runData[i])) {
+      runData = data;
+      dataVersion += 1;
+    }
     measured.runs += 1;
     measured.keyWaits = 0;
     measured.ended = null;
@@ -505,6 +514,15 @@ const drelmiksPage = (() => {
     showMessage('');
     startRun();
   });
+  // Follows `link` as a link to this page does; the same link again starts its run again.
+  function followLink(link) {
+    if (location.hash.replace(/^#/, '') !== link) {
+      location.hash = link;
+      return;
+    }
+    showMessage('');
+    startRun();
+  }
 
   document.getElementById('link').addEventListener('click', async () => {
     if (!address) {
@@ -565,9 +583,29 @@ const drelmiksPage = (() => {
     if (!helpersLoading) helpersLoading = Promise.all([loadScript('zip.js'), loadScript('tables.js')]);
     return helpersLoading;
   }
+  // The overview's script, loaded after the first picture where the reader keeps the overview
+  // open, or when the reader first opens it.
+  const overviewNote = 'drelmiks-overview-open';  // localStorage: '1' while the reader keeps it open
+  let overviewLoading = null;
+  const overviewScript = () => {
+    if (!overviewLoading) overviewLoading = loadScript('overview.js').catch(error => {
+      overviewLoading = null;
+      throw error;
+    });
+    return overviewLoading;
+  };
+  const overviewPanel = document.getElementById('overview');
+  document.getElementById('show-overview').addEventListener('click', () => {
+    const open = overviewPanel.hidden;  // as the reader saw it when clicking
+    overviewScript().then(() => drelmiksOverview.show(open))
+      .catch(error => showMessage(error.message));
+  });
   firstPictureShown.then(async () => {
     helpers().catch(() => {});
     loadScript('offline.js').catch(() => {});
+    let overviewKept = false;
+    try { overviewKept = localStorage.getItem(overviewNote) === '1'; } catch { overviewKept = false; }
+    if (overviewKept) overviewScript().then(() => drelmiksOverview.show(true)).catch(() => {});
     // Files kept in this browser without the note (by an older page): the run starts again on them.
     if (noteSaysKept() === false && await keptFilesRead() && !runsOwn) startRun();
   });
@@ -590,6 +628,10 @@ const drelmiksPage = (() => {
 
   // The link to what the screen shows, as the program last said it.
   const shownAddress = () => address;
+  // The data the run in progress reads, as byte arrays, and the count of its changes.
+  const runBytes = () => ({ version: dataVersion,
+    files: Object.fromEntries(fileNames.map(name => [name, runFiles[name] ? runFiles[name].bytes : new Uint8Array(0)])) });
 
-  return { openOwnFiles, useDataFiles, dataOnShow, showMessage, fileModes, shownAddress, measured };
+  return { openOwnFiles, useDataFiles, dataOnShow, showMessage, fileModes, shownAddress, followLink,
+    runData: runBytes, overviewNote, measured };
 })();

@@ -64,7 +64,7 @@ add_custom_command(OUTPUT ${first_screen}.txt
   DEPENDS ${DRELMIKS_PLATE_TOOL} ${sample}/DRELMIKS.WN1 ${sample}/DRELMIKS.WN2
     ${CMAKE_CURRENT_LIST_DIR}/first_screen.py
   COMMENT "Drawing the program's first screen for the page" VERBATIM)
-set(page_files tables.js zip.js offline.js manifest.webmanifest)
+set(page_files tables.js zip.js offline.js overview.js manifest.webmanifest)
 foreach(page_file ${page_files})
   configure_file(${CMAKE_CURRENT_LIST_DIR}/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)
 endforeach()
@@ -96,6 +96,16 @@ target_link_options(drelmiks-table PRIVATE
   -O2 -sMODULARIZE=1 -sEXPORT_NAME=createDrelmiksTable -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS,callMain)
 
+# The overview of the whole record, a module of its own too, loaded by the page (overview.js)
+# after the first picture: the page hands it the data files' bytes and asks for the picture and
+# the table.
+add_subdirectory(tools/overview)
+target_link_options(drelmiks-overview PRIVATE
+  -O2 -sMODULARIZE=1 -sEXPORT_NAME=createDrelmiksOverview -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  -sFILESYSTEM=0 -sMALLOC=emmalloc -sDYNAMIC_EXECUTION=0
+  -sEXPORTED_FUNCTIONS=_overview_read,_overview_picture,_overview_years,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
+
 # The icons browsers ask for, drawn from the sample data's first plate as the desktop icon is.
 set(icons)
 foreach(size 192 512)
@@ -110,7 +120,7 @@ endforeach()
 # The service worker keeps every file of the page; its build id is a hash of them all, so a
 # new build is a new worker that fetches the new files.
 set(built_files drelmiks.js drelmiks.wasm sample.tar.gz drelmiks-table.js drelmiks-table.wasm
-  icon-192.png icon-512.png)
+  drelmiks-overview.js drelmiks-overview.wasm icon-192.png icon-512.png)
 set(kept index.html ${page_files} ${built_files})
 string(REPLACE ";" "," kept_names "${kept}")
 list(TRANSFORM page_files PREPEND ${CMAKE_CURRENT_LIST_DIR}/ OUTPUT_VARIABLE page_sources)
@@ -118,7 +128,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js
   COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${CMAKE_CURRENT_LIST_DIR}/sw.js -DOUT=${CMAKE_BINARY_DIR}/sw.js
     -DDIR=${CMAKE_BINARY_DIR} -DFILES=${kept_names} -P ${CMAKE_CURRENT_LIST_DIR}/service_worker.cmake
   DEPENDS ${page_sources} ${CMAKE_BINARY_DIR}/index.html ${icons} ${CMAKE_BINARY_DIR}/sample.tar.gz ${CMAKE_CURRENT_LIST_DIR}/sw.js
-    ${CMAKE_CURRENT_LIST_DIR}/service_worker.cmake drelmiks drelmiks-table
+    ${CMAKE_CURRENT_LIST_DIR}/service_worker.cmake drelmiks drelmiks-table drelmiks-overview
   COMMENT "Writing the service worker with the build's id" VERBATIM)
 add_custom_target(offline-page ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.js ${icons})
 

@@ -31,7 +31,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import png_file  # noqa: E402  (tests/support)
 
 SVG = "{http://www.w3.org/2000/svg}"
-# Where the picture puts things (tools/plate/overview_svg.h).
+# Where the picture puts things (tools/overview/overview_svg.h).
 LEFT, MONTH_WIDTH, PRECIPITATION_TOP, AXIS_Y, DRAIN_TOP, DRAIN_BOTTOM = 70, 10, 50, 230, 264, 424
 PRECIPITATION_COLOUR, DRAIN_COLOUR = (0x00, 0x00, 0xA8), (0x00, 0xA8, 0xA8)
 TITLE = re.compile(r"^(\w+) (\d+): precipitation (-?[\d.]+) mm, drain (-?[\d.]+) mm, "

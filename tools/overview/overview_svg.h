@@ -8,23 +8,26 @@
 #include <string>
 
 #include "overview.h"
+#include "overview_words.h"
 
-// The month's line of values, as its <title> and the page say it:
-// "March 1967: precipitation 42.3 mm, drain 12.1 mm, free water 8.4 cm".
-std::string MonthWords(const records::MonthOverview& month, int16_t language, int16_t lysimeter);
+// Heights of the picture's parts: the precipitation's scale from the axis up to its top, the
+// drain's from its top down to its bottom, and the whole.
+struct OverviewLayout {
+    int precipitationTop, axisY, drainTop, drainBottom, height;
+};
 
-// The whole picture as SVG text (UTF-8).
-std::string OverviewSvg(const records::Overview& overview, int16_t language, int16_t lysimeter);
-
-// Where the picture puts things, for the tests that measure its rendering.
 namespace overview_layout {
 inline constexpr int kLeft = 70;           // x of the first month's column
 inline constexpr int kMonthWidth = 10;     // width of a month's column
 inline constexpr int kBarInset = 1;        // a bar's margin in its column
-inline constexpr int kPrecipitationTop = 50, kAxisY = 230;  // precipitation from the axis up
-inline constexpr int kDrainTop = 264;      // drain from here down, under the axis's ticks and years
-inline constexpr int kDrainBottom = 424;
-inline constexpr int kHeight = 470;
+// For a report: tall scales. The drain starts under the axis's ticks and years.
+inline constexpr OverviewLayout kReport{50, 230, 264, 424, 470};
+// For the page, beside the viewer: the same picture with lower scales.
+inline constexpr OverviewLayout kPage{42, 122, 156, 216, 244};
 // The top of an axis's scale: the largest value rounded up to a multiple of `step`, at least one.
 double ScaleTop(double largest, double step);
 }  // namespace overview_layout
+
+// The whole picture as SVG text (UTF-8).
+std::string OverviewSvg(const records::Overview& overview, int16_t language, int16_t lysimeter,
+                        const OverviewLayout& layout = overview_layout::kReport);
