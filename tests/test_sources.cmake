@@ -51,7 +51,7 @@ set(DRELMIKS_TEST_SOURCES
   "tools      tools/check/check_tests.cpp                             native"
   "tools      tools/check/check_viewer_tests.cpp                      native"
   "tools      tools/plate/plate_tests.cpp                             native"
-  "tools      tools/overview/overview_svg_tests.cpp                   native"
+  "tools      tools/overview/overview_picture_tests.cpp                native"
   "tools      tools/sample/sample_tests.cpp                           native"
   "tools      tools/table/replacement_tests.cpp                       native"
   "tools      tools/table/table_reading_tests.cpp                     native"

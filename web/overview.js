@@ -55,6 +55,7 @@ const drelmiksOverview = (() => {
     const dailyAt = overview._malloc(Math.max(daily.length, 1));
     const profilesAt = overview._malloc(Math.max(profiles.length, 1));
     try {
+      if (!dailyAt || !profilesAt) throw new Error('The data files are too large for the overview in this browser.');
       overview.HEAPU8.set(daily, dailyAt);
       overview.HEAPU8.set(profiles, profilesAt);
       const problem = overview.UTF8ToString(overview._overview_read(dailyAt, daily.length, profilesAt, profiles.length));
@@ -62,8 +63,8 @@ const drelmiksOverview = (() => {
       drawn = '';
       return problem;
     } finally {
-      overview._free(dailyAt);
-      overview._free(profilesAt);
+      if (dailyAt) overview._free(dailyAt);
+      if (profilesAt) overview._free(profilesAt);
     }
   }
 
@@ -151,7 +152,13 @@ const drelmiksOverview = (() => {
       said.textContent = error.message;
       return;
     }
-    const problem = await readData(overview);
+    let problem;
+    try {
+      problem = await readData(overview);
+    } catch (error) {
+      said.textContent = error.message;
+      return;
+    }
     const parts = plateParts();
     const language = languages[parts.get('lang')] || languages.en;
     const lysimeter = Number(parts.get('lysimeter')) || 1;

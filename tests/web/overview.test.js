@@ -229,25 +229,32 @@ async function axeViolations(page) {
   return violations.map(violation => `${violation.id}: ${violation.nodes.map(node => node.target.join(' ')).join(', ')}`);
 }
 
-const phones = [
-  { what: 'on its side', viewport: { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true } },
-  { what: 'upright', viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true } },
+// On a phone the overview goes below the picture or beside it, whose place and size it keeps;
+// on a wide screen beside it, which keeps its enlargement (2 x at 1920 x 1080).
+const screens = [
+  { what: 'a phone on its side', viewport: { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true } },
+  { what: 'a phone upright', viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true } },
+  { what: 'a wide screen', viewport: { width: 1920, height: 1080, deviceScaleFactor: 1 }, movesPicture: true },
 ];
-for (const { what, viewport } of phones) {
-  test(`on a phone ${what} the chart scrolls sideways inside itself, the page never scrolls, and a tap on a month opens its plate`, async () => {
+for (const { what, viewport, movesPicture } of screens) {
+  test(`on ${what} the chart scrolls sideways inside itself, the page never scrolls, and a ${viewport.hasTouch ? 'tap' : 'click'} on a month opens its plate`, async () => {
     const { context, page, pictureBefore } = await plateWithOverview(viewport);
     const first = await shownAddress(page);
-    assert.deepEqual(await page.$eval('#screen', canvas => canvas.getBoundingClientRect().toJSON()), pictureBefore,
-      'the picture keeps its place and size');
+    const picture = await page.$eval('#screen', canvas => canvas.getBoundingClientRect().toJSON());
+    if (movesPicture) assert.deepEqual([picture.width, picture.height], [pictureBefore.width, pictureBefore.height], 'the picture keeps its size');
+    else assert.deepEqual(picture, pictureBefore, 'the picture keeps its place and size');
     assert.ok(await page.$eval('#overview-chart', chart => chart.scrollWidth > chart.clientWidth && chart.clientWidth > 0),
       'the chart is wider than its place and scrolls');
     const panel = await page.$eval('#overview', section => section.getBoundingClientRect().toJSON());
     assert.ok(panel.right <= viewport.width && panel.bottom <= viewport.height, 'the overview is in view');
+    assert.ok(panel.left >= picture.right - 0.5 || panel.top >= picture.bottom - 0.5,
+      `the overview (${JSON.stringify(panel)}) leaves the picture (${JSON.stringify(picture)}) free`);
     const point = await monthPoint(page, '1969-11');
-    await page.touchscreen.tap(point.x, point.y);
-    await assertPlateOf(page, monthLink(first, '1969-11'), 'the tap on November 1969');
+    if (viewport.hasTouch) await page.touchscreen.tap(point.x, point.y);
+    else await page.mouse.click(point.x, point.y);
+    await assertPlateOf(page, monthLink(first, '1969-11'), 'November 1969');
     assert.deepEqual(await notScrolled(page), [0, 0, true, true]);
-    assert.deepEqual(await axeViolations(page), [], 'the overview on a phone');
+    assert.deepEqual(await axeViolations(page), [], 'the overview');
     await context.close();
   });
 }

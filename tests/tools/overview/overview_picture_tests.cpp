@@ -3,6 +3,7 @@
 #include <string>
 
 #include "overview_svg.h"
+#include "overview_years.h"
 
 namespace {
 
@@ -69,6 +70,39 @@ TEST(OverviewLayout, ScalesEndAtTheLargestValueRoundedUpToTheirStep) {
     EXPECT_EQ(ScaleTop(50, 50), 50);
     EXPECT_EQ(ScaleTop(50.01, 50), 100);
     EXPECT_EQ(ScaleTop(1.0 / 0.0, 10), 10);
+}
+
+TEST(SumsByYear, AddTheMonthsOfEachYearAndTakeTheMeanFreeWaterOverTheDaysWithALevel) {
+    records::Overview overview;
+    overview.months = {March1967(), March1967(), March1967()};
+    overview.months[1].month = 12;
+    auto& december = overview.months[1].lysimeters[2];
+    december.freeWaterSumCm = 10.0;  // one more day at 10.0 cm: (16.8 + 10.0) / 3
+    december.levelDays = 1;
+    december.sampled = {3, 17};
+    december.unreadableDays = 2;
+    overview.months[2].year = 1968;
+    overview.months[2].month = 1;
+    overview.months[2].lysimeters[2].levelDays = 0;
+
+    const std::vector<YearSums> years = SumsByYear(overview, 3);
+    ASSERT_EQ(years.size(), 2u);
+    EXPECT_EQ(years[0].year, 1967);
+    EXPECT_DOUBLE_EQ(years[0].precipitationMm, 84.6);
+    EXPECT_DOUBLE_EQ(years[0].drainMm, 24.2);
+    ASSERT_TRUE(years[0].meanFreeWaterCm);
+    EXPECT_DOUBLE_EQ(*years[0].meanFreeWaterCm, 26.8 / 3);
+    EXPECT_EQ(years[0].sampledDays, 2);
+    EXPECT_EQ(years[0].unreadableDays, 2);
+    EXPECT_EQ(years[1].year, 1968);
+    EXPECT_FALSE(years[1].meanFreeWaterCm) << "a year without a level reading has no mean";
+
+    const std::string table = YearsTableHtml(overview, 3, 3);
+    EXPECT_NE(table.find("<caption>Je Jahr: Niederschlag und Lysimeter 3</caption>"), std::string::npos);
+    EXPECT_NE(table.find("<th scope=\"col\">Jahr</th><th scope=\"col\">Niederschlag (mm)</th>"), std::string::npos);
+    EXPECT_NE(table.find("<tr><th scope=\"row\">1967</th><td>84,6</td><td>24,2</td><td>8,9</td><td>2</td><td>2</td></tr>"),
+              std::string::npos);
+    EXPECT_NE(table.find("<tr><th scope=\"row\">1968</th><td>42,3</td><td>12,1</td><td>&#8211;</td>"), std::string::npos);
 }
 
 }  // namespace
