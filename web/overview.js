@@ -13,6 +13,7 @@ const drelmiksOverview = (() => {
   const chart = document.getElementById('overview-chart');
   const said = document.getElementById('overview-words');
   const yearsTable = document.getElementById('overview-years-table');
+  const yearsSummary = document.querySelector('#overview-years summary');
   const button = document.getElementById('show-overview');
   const openNote = drelmiksPage.overviewNote;
   const languages = { nl: 1, en: 2, de: 3 };
@@ -27,6 +28,8 @@ const drelmiksOverview = (() => {
   let current = 0;        // the month that takes the focus when Tab comes to the chart
   let mark = null;        // the rectangle over the plate's days
   let work = Promise.resolve();
+  let language = languages.en;
+  let lysimeter = 1;
 
   function loadModule() {
     if (!module) {
@@ -68,9 +71,10 @@ const drelmiksOverview = (() => {
     }
   }
 
-  function draw(overview, language, lysimeter) {
+  function draw(overview) {
     chart.innerHTML = overview.UTF8ToString(overview._overview_picture(language, lysimeter)).replace(/^<\?xml[^>]*>\s*/, '');
     yearsTable.innerHTML = overview.UTF8ToString(overview._overview_years(language, lysimeter));
+    yearsSummary.textContent = yearsTable.querySelector('caption').textContent;  // in the chart's language
     const svg = chart.querySelector('svg');
     svg.setAttribute('role', 'group');
     svg.setAttribute('aria-label', svg.querySelector('title').textContent);
@@ -159,11 +163,13 @@ const drelmiksOverview = (() => {
       said.textContent = error.message;
       return;
     }
+    // Where the run does not say them (on the language screen, or before it), the chart keeps
+    // its language and lysimeter.
     const parts = plateParts();
-    const language = languages[parts.get('lang')] || languages.en;
-    const lysimeter = Number(parts.get('lysimeter')) || 1;
+    language = languages[parts.get('lang')] || language;
+    lysimeter = Number(parts.get('lysimeter')) || lysimeter;
     if (drawn !== `${language} ${lysimeter}`) {
-      draw(overview, language, lysimeter);
+      draw(overview);
       drawn = `${language} ${lysimeter}`;
       said.textContent = problem || hint;
     }
@@ -182,8 +188,9 @@ const drelmiksOverview = (() => {
   function openPlate(month) {
     const parts = plateParts();
     const link = new URLSearchParams();
-    link.set('lang', parts.get('lang') || 'en');
-    for (const name of ['lysimeter', 'tube', 'cor']) if (parts.has(name)) link.set(name, parts.get(name));
+    link.set('lang', Object.keys(languages).find(name => languages[name] === language));
+    link.set('lysimeter', String(lysimeter));
+    for (const name of ['tube', 'cor']) if (parts.has(name)) link.set(name, parts.get(name));
     link.set('day', `${month.dataset.month}-01`);
     drelmiksPage.followLink(link.toString());
   }
@@ -217,7 +224,17 @@ const drelmiksOverview = (() => {
     event.preventDefault();
   });
 
-  function show(open) {
+  // The overview's style sheet, which the page's first picture does not wait for.
+  const styleSheet = new Promise(resolve => {
+    const link = document.createElement('link');
+    link.rel = 'stylesheet';
+    link.href = 'overview.css';
+    link.onload = link.onerror = () => resolve();
+    document.head.appendChild(link);
+  });
+
+  async function show(open) {
+    if (open) await styleSheet;
     panel.hidden = !open;
     main.classList.toggle('with-overview', open);
     button.setAttribute('aria-expanded', String(open));

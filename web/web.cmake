@@ -64,7 +64,7 @@ add_custom_command(OUTPUT ${first_screen}.txt
   DEPENDS ${DRELMIKS_PLATE_TOOL} ${sample}/DRELMIKS.WN1 ${sample}/DRELMIKS.WN2
     ${CMAKE_CURRENT_LIST_DIR}/first_screen.py
   COMMENT "Drawing the program's first screen for the page" VERBATIM)
-set(page_files tables.js zip.js offline.js overview.js manifest.webmanifest)
+set(page_files tables.js zip.js offline.js overview.js overview.css manifest.webmanifest)
 foreach(page_file ${page_files})
   configure_file(${CMAKE_CURRENT_LIST_DIR}/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)
 endforeach()

@@ -9,6 +9,17 @@ const { PNG } = require('pngjs');
 
 const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 
+// Where the tests find what they compare with: the built page (build-web/) and the native build
+// with its tools and the sample data set (build/).
+const repo = path.resolve(__dirname, '..', '..');
+const hostDir = process.env.DRELMIKS_HOST_DIR || path.join(repo, 'build');
+const built = {
+  pageDir: process.env.DRELMIKS_WEB_DIR || path.join(repo, 'build-web'),
+  plateTool: path.join(hostDir, 'drelmiks-plate'),
+  tableTool: path.join(hostDir, 'drelmiks-table'),
+  sampleDir: path.join(hostDir, 'data'),
+};
+
 // A browser with a fresh profile that talks to nothing but the page's server.
 async function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'drelmiks-chromium-'));
@@ -72,4 +83,15 @@ function pictureDifference(actual, expected, width) {
   return differing ? `${differing} pixels differ, the first: ${first.join('; ')}` : '';
 }
 
-module.exports = { launch, openPage, waitForKeyWaits, canvasPixels, readPng, pictureDifference };
+// axe-core's violations on the page as it is: rule and the elements it names.
+let axeSource = null;
+async function axeViolations(page) {
+  if (!(await page.evaluate(() => typeof axe === 'object'))) {
+    axeSource ??= fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+    await page.evaluate(axeSource);
+  }
+  const violations = await page.evaluate(async () => (await axe.run(document)).violations);
+  return violations.map(violation => `${violation.id}: ${violation.nodes.map(node => node.target.join(' ')).join(', ')}`);
+}
+
+module.exports = { built, launch, openPage, waitForKeyWaits, canvasPixels, readPng, pictureDifference, axeViolations };

@@ -138,19 +138,50 @@ async function main() {
     await new Promise(resolve => setTimeout(resolve, 2000));
     const idleScript = (await scriptTime()) - idleFrom;
 
+    // The overview: from the click that opens it to its chart with the plate's mark (its script,
+    // style sheet and module fetched, the overview computed and drawn), then, with it open, from
+    // a key's event to the mark over the new plate's days, a day further each.
+    const opening = await page.evaluate(() => new Promise(resolve => {
+      const clicked = performance.now();
+      document.getElementById('show-overview').click();
+      const drawn = () => {
+        const mark = document.querySelector('#overview-chart .plate-mark');
+        if (mark && mark.getAttribute('visibility') === 'visible') resolve(performance.now() - clicked);
+        else requestAnimationFrame(drawn);
+      };
+      drawn();
+    }));
+    await page.evaluate(() => {
+      window.markTimes = [];
+      let keyAt = null;
+      document.getElementById('screen').addEventListener('keydown', event => { keyAt = event.timeStamp; }, true);
+      new MutationObserver(() => { if (keyAt !== null) window.markTimes.push(performance.now() - keyAt); keyAt = null; })
+        .observe(document.querySelector('#overview-chart .plate-mark'), { attributes: true, attributeFilter: ['x'] });
+    });
+    await page.focus('#screen');
+    for (let i = 0; i < 20; ++i) {
+      await page.keyboard.press('Enter');
+      await waitForKeyWaits(page, ++waits);
+      await page.waitForFunction(n => window.markTimes.length >= n, { timeout: 5000 }, i + 1);
+    }
+    const marks = await page.evaluate(() => window.markTimes);
+
     console.log(`key to canvas, arrow in the command bar: median ${ms(median(arrows))} of ${arrows.length} keys`);
     console.log(`key to canvas, a new plate (+1 day): median ${ms(median(plates))} of ${plates.length} keys`);
     console.log(`script time of the page waiting for a key, over 2 s: ${ms(idleScript * 1000)}`);
+    console.log(`the overview, from the click that opens it to its chart: ${ms(opening)}`);
+    console.log(`key to the overview's mark, a new plate (+1 day): median ${ms(median(marks))} of ${marks.length} keys`);
   } finally {
     await chromium.close();
     await server.close();
   }
   // What the first picture needs; then what a first visit loads after it (the helpers, the
-  // manifest and the service worker) and what the worker keeps besides (the tables module, which
-  // is otherwise fetched only when used, and the icons).
+  // manifest and the service worker) and what the worker keeps besides (the tables and overview
+  // modules, which are otherwise fetched only when used, and the icons).
   const loaded = ['index.html', 'drelmiks.js', 'drelmiks.wasm', 'sample.tar.gz'];
   const kept = ['zip.js', 'tables.js', 'offline.js', 'manifest.webmanifest', 'sw.js',
-    'drelmiks-table.js', 'drelmiks-table.wasm', 'icon-192.png', 'icon-512.png'];
+    'drelmiks-table.js', 'drelmiks-table.wasm', 'overview.js', 'overview.css', 'drelmiks-overview.js',
+    'drelmiks-overview.wasm', 'icon-192.png', 'icon-512.png'];
   const sizes = files => {
     let total = 0;
     for (const file of files) {

@@ -14,14 +14,9 @@ const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const { serve } = require('./server');
-const { launch, openPage, waitForKeyWaits, canvasPixels, readPng, pictureDifference } = require('./browser');
+const { launch, openPage, waitForKeyWaits, canvasPixels, readPng, pictureDifference, built } = require('./browser');
+const { pageDir, plateTool, tableTool, sampleDir } = built;
 
-const repo = path.resolve(__dirname, '..', '..');
-const pageDir = process.env.DRELMIKS_WEB_DIR || path.join(repo, 'build-web');
-const hostDir = process.env.DRELMIKS_HOST_DIR || path.join(repo, 'build');
-const plateTool = path.join(hostDir, 'drelmiks-plate');
-const tableTool = path.join(hostDir, 'drelmiks-table');
-const sampleDir = path.join(hostDir, 'data');
 const dataNames = ['DRELMIKS.WN1', 'DRELMIKS.WN2'];
 const tableNames = ['daily.csv', 'profiles.csv', 'datapackage.json'];
 

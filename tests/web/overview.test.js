@@ -14,13 +14,9 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { serve } = require('./server');
-const { launch, waitForKeyWaits, canvasPixels, readPng, pictureDifference } = require('./browser');
+const { launch, waitForKeyWaits, canvasPixels, readPng, pictureDifference, axeViolations, built } = require('./browser');
+const { pageDir, plateTool, sampleDir } = built;
 
-const repo = path.resolve(__dirname, '..', '..');
-const pageDir = process.env.DRELMIKS_WEB_DIR || path.join(repo, 'build-web');
-const hostDir = process.env.DRELMIKS_HOST_DIR || path.join(repo, 'build');
-const plateTool = path.join(hostDir, 'drelmiks-plate');
-const sampleDir = path.join(hostDir, 'data');
 
 let server;
 let chromium;
@@ -222,12 +218,6 @@ test('keyboard alone: Tab reaches the month of the plate, arrows move, Enter ope
   await context.close();
 });
 
-const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
-async function axeViolations(page) {
-  if (!(await page.evaluate(() => typeof axe === 'object'))) await page.evaluate(axeSource);
-  const violations = await page.evaluate(async () => (await axe.run(document)).violations);
-  return violations.map(violation => `${violation.id}: ${violation.nodes.map(node => node.target.join(' ')).join(', ')}`);
-}
 
 // On a phone the overview goes below the picture or beside it, whose place and size it keeps;
 // on a wide screen beside it, which keeps its enlargement (2 x at 1920 x 1080).

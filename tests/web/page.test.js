@@ -15,13 +15,9 @@ const os = require('node:os');
 const path = require('node:path');
 const { serve } = require('./server');
 const { PNG } = require('pngjs');
-const { launch, openPage, waitForKeyWaits, canvasPixels, readPng, pictureDifference } = require('./browser');
+const { launch, openPage, waitForKeyWaits, canvasPixels, readPng, pictureDifference, axeViolations, built } = require('./browser');
+const { pageDir, plateTool, sampleDir } = built;
 
-const repo = path.resolve(__dirname, '..', '..');
-const pageDir = process.env.DRELMIKS_WEB_DIR || path.join(repo, 'build-web');
-const hostDir = process.env.DRELMIKS_HOST_DIR || path.join(repo, 'build');
-const plateTool = path.join(hostDir, 'drelmiks-plate');
-const sampleDir = path.join(hostDir, 'data');
 const recordSize = 81;
 
 // The same keys by their names for drelmiks-plate --keys and for the browser's keyboard.
@@ -445,15 +441,6 @@ for (const { what, width, height, density, fills, share } of phoneScreens) {
 }
 
 // --- Accessibility and saving ---------------------------------------------------------------
-
-const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
-
-// axe-core's violations on the page as it is: rule and the elements it names.
-async function axeViolations(page) {
-  if (!(await page.evaluate(() => typeof axe === 'object'))) await page.evaluate(axeSource);
-  const violations = await page.evaluate(async () => (await axe.run(document)).violations);
-  return violations.map(violation => `${violation.id}: ${violation.nodes.map(node => node.target.join(' ')).join(', ')}`);
-}
 
 test('axe-core finds no violations on the language screen, on a plate, at the end of a run and with the error box', async () => {
   const { page } = await openPage(await freshContext(), server.url);
