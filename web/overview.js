@@ -93,31 +93,36 @@ const drelmiksOverview = (() => {
 
   const daysInMonth = (year, month) => new Date(Date.UTC(year, month, 0)).getUTCDate();
 
-  // The x of a day on the chart, at the left edge of its share of its month's column; null for
-  // a day outside the record.
-  function dayX(date) {
+  // A month's column on the chart: x, y, width and height.
+  const columnOf = month => {
+    const column = month.querySelector('.month-hit');
+    const [x, y, width, height] = ['x', 'y', 'width', 'height'].map(name => Number(column.getAttribute(name)));
+    return { x, y, width, height };
+  };
+
+  // Where a day stands on the chart: its share of its month's column, and the month; null for a
+  // day outside the record.
+  function dayPlace(date) {
     const key = `${date.getUTCFullYear()}-${String(date.getUTCMonth() + 1).padStart(2, '0')}`;
     const month = months.find(group => group.dataset.month === key);
     if (!month) return null;
-    const column = month.querySelector('.month-hit');
-    const width = Number(column.getAttribute('width'));
-    const share = (date.getUTCDate() - 1) / daysInMonth(date.getUTCFullYear(), date.getUTCMonth() + 1);
-    return { x: Number(column.getAttribute('x')) + width * share, y: Number(column.getAttribute('y')),
-      height: Number(column.getAttribute('height')), dayWidth: width / daysInMonth(date.getUTCFullYear(), date.getUTCMonth() + 1),
-      month };
+    const column = columnOf(month);
+    const dayWidth = column.width / daysInMonth(date.getUTCFullYear(), date.getUTCMonth() + 1);
+    return { ...column, x: column.x + dayWidth * (date.getUTCDate() - 1), dayWidth, month };
   }
 
   // The mark over the plate's 93 days, from its first day in the address.
   function placeMark(day) {
     const first = /^\d{4}-\d{2}-\d{2}$/.test(day || '') ? new Date(`${day}T00:00:00Z`) : null;
-    const start = first && dayX(first);
+    const start = first && dayPlace(first);
     if (!start) {
       mark.setAttribute('visibility', 'hidden');
       return null;
     }
     const last = new Date(first.getTime() + (plateDays - 1) * 86400000);
-    const end = dayX(last);
-    const right = end ? end.x + end.dayWidth : Number(months[months.length - 1].querySelector('.month-hit').getAttribute('x')) + 10;
+    const end = dayPlace(last);
+    const lastColumn = columnOf(months[months.length - 1]);
+    const right = end ? end.x + end.dayWidth : lastColumn.x + lastColumn.width;  // past the record's end
     mark.setAttribute('x', start.x);
     mark.setAttribute('y', start.y);
     mark.setAttribute('width', Math.max(right - start.x, 1));
@@ -219,8 +224,9 @@ const drelmiksOverview = (() => {
     const moves = { ArrowLeft: at - 1, ArrowRight: at + 1, ArrowUp: at - 12, ArrowDown: at + 12,
       PageUp: at - 12, PageDown: at + 12, Home: 0, End: months.length - 1 };
     if (event.key in moves) takeFocusAt(moves[event.key]);
-    else if (event.key === 'Enter' || event.key === ' ') openPlate(month);
-    else return;
+    else if (event.key === 'Enter' || event.key === ' ') {
+      if (!event.repeat) openPlate(month);  // a held key opens the plate once
+    } else return;
     event.preventDefault();
   });
 

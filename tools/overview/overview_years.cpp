@@ -8,7 +8,7 @@ std::vector<YearSums> SumsByYear(const records::Overview& overview, int16_t lysi
     int levelDays = 0;
     for (const records::MonthOverview& month : overview.months) {
         if (years.empty() || years.back().year != month.year) {
-            years.push_back({month.year});
+            years.emplace_back().year = month.year;
             freeWaterSum = 0;
             levelDays = 0;
         }
