@@ -208,6 +208,14 @@ test('keyboard alone: Tab reaches the month of the plate, arrows move, Enter ope
   await page.keyboard.press('Enter');
   await assertPlateOf(page, monthLink(first, last), `Enter on the last month, ${last}`);
 
+  // A held Enter opens the plate once: its repeats start no further runs.
+  const runs = await page.evaluate(() => drelmiksPage.measured.runs);
+  await page.$eval(`#overview-chart g.month[data-month="${back}"]`, month => month.focus());
+  for (let i = 0; i < 4; ++i) await page.keyboard.down('Enter');
+  await page.keyboard.up('Enter');
+  await assertPlateOf(page, monthLink(first, back), `a held Enter on ${back}`);
+  assert.equal(await page.evaluate(() => drelmiksPage.measured.runs), runs + 1, 'one run for a held Enter');
+
   await page.$eval(`#overview-chart g.month[data-month="${last}"]`, month => month.focus());
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.tagName), 'SUMMARY', 'Tab leaves the chart');
