@@ -52,7 +52,7 @@ const drelmiksOverview = (() => {
 
   // The module's overview of the data the run reads, computed once for each data set.
   async function readData(overview) {
-    const data = drelmiksPage.runData();
+    const data = drelmiksPage.runBytes();
     if (data.version === readVersion) return '';
     const [daily, profiles] = [data.files['DRELMIKS.WN1'], data.files['DRELMIKS.WN2']];
     const dailyAt = overview._malloc(Math.max(daily.length, 1));

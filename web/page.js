@@ -60,8 +60,8 @@ const drelmiksPage = (() => {
   let runFiles = {};    // the files of the run in progress: { name: { bytes, mode } }
   let address = '';     // the link to what the screen shows, from the program
   let startTicket = 0;  // the newest request to start a run; older ones give way
-  let runData = [];     // what the run in progress reads: the sample, or the reader's Blobs
-  let dataVersion = 0;  // counts the changes of runData
+  let runSources = [];  // what the run in progress reads: the sample, or the reader's Blobs
+  let dataVersion = 0;  // counts the changes of runSources
 
   function showMessage(text) { notice.textContent = text; }
 
@@ -313,9 +313,9 @@ const drelmiksPage = (() => {
     const thisRun = makeRun();
     run = thisRun;
     runsOwn = useOwn;
-    const data = useOwn ? fileNames.map(name => ownFiles[name]) : [sampleFiles];
-    if (data.length !== runData.length || data.some((part, i) => part !== runData[i])) {
-      runData = data;
+    const sources = useOwn ? fileNames.map(name => ownFiles[name]) : [sampleFiles];
+    if (sources.length !== runSources.length || sources.some((source, i) => source !== runSources[i])) {
+      runSources = sources;
       dataVersion += 1;
     }
     measured.runs += 1;
@@ -510,18 +510,15 @@ const drelmiksPage = (() => {
   });
 
   // A new link while the page is open starts a run that follows it.
-  window.addEventListener('hashchange', () => {
+  function runToTheLink() {
     showMessage('');
     startRun();
-  });
+  }
+  window.addEventListener('hashchange', runToTheLink);
   // Follows `link` as a link to this page does; the same link again starts its run again.
   function followLink(link) {
-    if (location.hash.replace(/^#/, '') !== link) {
-      location.hash = link;
-      return;
-    }
-    showMessage('');
-    startRun();
+    if (location.hash.replace(/^#/, '') !== link) location.hash = link;  // hashchange runs to it
+    else runToTheLink();
   }
 
   document.getElementById('link').addEventListener('click', async () => {
@@ -633,5 +630,5 @@ const drelmiksPage = (() => {
     files: Object.fromEntries(fileNames.map(name => [name, runFiles[name] ? runFiles[name].bytes : new Uint8Array(0)])) });
 
   return { openOwnFiles, useDataFiles, dataOnShow, showMessage, fileModes, shownAddress, followLink,
-    runData: runBytes, overviewNote, measured };
+    runBytes, overviewNote, measured };
 })();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "overview_words.h"
+
 namespace {
 
 using namespace overview_layout;

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "overview.h"
-#include "overview_words.h"
 
 // Heights of the picture's parts: the precipitation's scale from the axis up to its top, the
 // drain's from its top down to its bottom, and the whole.

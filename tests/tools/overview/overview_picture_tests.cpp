@@ -3,6 +3,7 @@
 #include <string>
 
 #include "overview_svg.h"
+#include "overview_words.h"
 #include "overview_years.h"
 
 namespace {
